@@ -1,0 +1,106 @@
+#include "main/command_table.hpp"
+
+#include "main/dispatcher_commands.hpp"
+#include "main/settings_commands.hpp"
+
+namespace korvash {
+namespace {
+
+using enum Runs;
+using namespace arg;
+
+constexpr NotAvailable not_available;
+
+std::vector<Command> build_table() {
+  return {
+      // The launcher core.
+      command("init", task, not_available, state),
+      command("is_initialized", task, is_initialized, state),
+      command("get_os", in_place, get_os),
+      command("set_updating_launcher", in_place, set_updating_launcher),
+
+      // Locations and installed versions.
+      command("exists", task, not_available, state, string("appName"), string("profile")),
+      command("reveal_folder", task, not_available, state, string("appName"), string("profile")),
+      command("get_install_path", task, not_available, state, string("appName"), string("profile")),
+      command("get_installed_version", task, not_available, state, string("appName"), string("profile")),
+      command("save_installed_version", task, not_available, state, string("appName"), string("profile"),
+              string("version")),
+      command("detect_installed_version", task, not_available, state, string("appName"), string("profile")),
+      command("is_dir_empty", in_place, not_available, string("path")),
+      command("set_download_location", task, not_available, state, string_or_null("path")),
+      command("get_download_location", in_place, not_available, state),
+      command("get_profile_location", in_place, not_available, state, string("profile")),
+      command("set_profile_location", task, not_available, state, string("profile"), string("path")),
+
+      // Remote version queries.
+      command("fetch_remote_version", task, not_available, string("versionUrl")),
+      command("fetch_last_modified", task, not_available, string("url")),
+
+      // Edition operations and cancelling them.
+      command("download_and_install", task, not_available, state, app, string("appName"), string("profile"),
+              strings("zipUrls"), strings("sigUrls")),
+      command("patch_update", task, not_available, state, app, string("appName"), string("profile"),
+              string("manifestUrl")),
+      command("verify_files", task, not_available, state, app, string("appName"), string("profile"),
+              string("manifestUrl")),
+      command("uninstall", task, not_available, state, string("appName"), string("profile"), string("manifestUrl")),
+      command("cancel_task", in_place, not_available, state),
+
+      // Running games.
+      command("launch", task, not_available, state, app, string("appName"), string("profile")),
+      command("is_game_running", in_place, not_available, string("profile")),
+      command("stop_game", in_place, not_available, string("profile")),
+
+      // Tray and notifications.
+      command("set_tray_notifications_label", in_place, not_available, app, boolean("enabled")),
+      command("set_tray_play_enabled", in_place, not_available, app, string("profile"), boolean("enabled")),
+      command("show_notification", in_place, not_available, app, string("title"), string("body")),
+
+      // Mods and maps.
+      command("get_mods_dir", in_place, not_available, state, string("profile")),
+      command("get_game_folder_path", in_place, not_available, state, string("profile")),
+      command("get_mod_folder_path", in_place, not_available, state, string("profile"), string("modId")),
+      command("reveal_mod_folder", in_place, not_available, state, string("profile"), string_or_null("modId")),
+      command("hash_file", in_place, not_available, string("path")),
+      command("delete_mod_files", in_place, not_available, state, string("profile"), string("modId")),
+      command("load_mod_manifest", in_place, not_available, state, string("profile")),
+      command("save_mod_manifest", in_place, not_available, state, string("profile"), mod_manifest("manifest")),
+      command("enable_mod", in_place, not_available, state, string("profile"), string("modId"), u32("loadOrder"),
+              strings_or_null("filenames")),
+      command("disable_mod", in_place, not_available, state, string("profile"), string("modId")),
+      command("enable_mod_file", in_place, not_available, state, string("profile"), string("modId"),
+              string("filename"), u32("loadOrder")),
+      command("disable_mod_file", in_place, not_available, state, string("profile"), string("modId"),
+              string("filename")),
+      command("reorder_mod", in_place, not_available, state, string("profile"), string("modId"),
+              u32("oldLoadOrder"), u32("newLoadOrder")),
+      command("restore_mod_filenames", in_place, not_available, state, string("profile"), string("modId"),
+              u32("loadOrder")),
+      command("uninstall_mod", in_place, not_available, state, string("profile"), string("modId")),
+      command("enable_map", in_place, not_available, state, string("profile"), string("modId")),
+      command("disable_map", in_place, not_available, state, string("profile"), string("modId")),
+      command("uninstall_map", in_place, not_available, state, string("profile"), string("modId")),
+      command("download_mod_file", task, not_available, app, state, string("profile"), string("modId"),
+              string("url"), string("filename")),
+      command("extract_mod_package", in_place, not_available, state, string("profile"), string("modId"),
+              string("archiveFilename")),
+      command("scan_game_mods", in_place, not_available, state, string("profile")),
+      command("detect_unknown_mods", in_place, not_available, state, string("profile")),
+      command("import_mod_files", in_place, not_available, state, string("profile"), string("modId"),
+              strings("filenames")),
+      command("read_mod_file_content", in_place, not_available, state, string("profile"), string("modId"),
+              string("filename")),
+      command("write_mod_file_content", in_place, not_available, state, string("profile"), string("modId"),
+              string("filename"), string("content"), u32("loadOrder"), boolean("isEnabled")),
+  };
+}
+
+}  // namespace
+
+std::span<const Command> command_table() {
+  static const std::vector<Command> table = build_table();
+  return table;
+}
+
+}  // namespace korvash

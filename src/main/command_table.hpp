@@ -1,0 +1,13 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "main/command.hpp"
+
+namespace korvash {
+
+// Every command the page can send, one row each.
+std::span<const Command> command_table();
+
+}  // namespace korvash

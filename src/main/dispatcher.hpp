@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+#include "framework/invocation.hpp"
+#include "main/command.hpp"
+#include "main/state.hpp"
+#include "main/task_runtime.hpp"
+
+namespace korvash {
+
+// Receives every command message of the page on the user-interface thread: runs an in-place command
+// at once, moves a task command onto the runtime, rejects an unknown name.
+class Dispatcher {
+ public:
+  // Serves the launcher's command table.
+  Dispatcher(StatePtr state, TaskRuntime& runtime);
+  // Serves another table, for tests of the dispatching itself.
+  Dispatcher(StatePtr state, TaskRuntime& runtime, std::span<const Command> table);
+
+  void handle_invoke(framework::Invocation invocation);
+
+ private:
+  StatePtr state_;
+  TaskRuntime& runtime_;
+  std::unordered_map<std::string_view, const Command*> commands_;
+};
+
+}  // namespace korvash

@@ -1,0 +1,157 @@
+#include "main/dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "main/command_table.hpp"
+#include "main/shell_flags.hpp"
+#include "support/rendezvous.hpp"
+#include "support/reply_capture.hpp"
+
+namespace korvash {
+namespace {
+
+using nlohmann::json;
+using testing::ReplyCapture;
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  // Sends one message and waits for its reply.
+  framework::ReplyValue call(Dispatcher& target, std::string command, json args) {
+    ReplyCapture capture;
+    target.handle_invoke({std::move(command), std::move(args), nullptr, capture.handle()});
+    auto reply = capture.wait();
+    EXPECT_TRUE(reply) << "no reply";
+    return reply.value_or(std::unexpected(json("no reply")));
+  }
+  framework::ReplyValue call(std::string command, json args) { return call(dispatcher, std::move(command), std::move(args)); }
+
+  StatePtr state = std::make_shared<State>();
+  TaskRuntime runtime;
+  Dispatcher dispatcher{state, runtime};
+};
+
+TEST_F(DispatcherTest, TableHoldsEveryCommandOnceWithItsPlace) {
+  std::set<std::string_view> names;
+  int in_place = 0;
+  for (const auto& row : command_table()) {
+    EXPECT_TRUE(names.insert(row.name).second) << row.name;
+    in_place += row.runs == Runs::in_place;
+  }
+  EXPECT_EQ(names.size(), 53u);
+  EXPECT_EQ(in_place, 35);
+}
+
+TEST_F(DispatcherTest, UnknownNamesAreRejectedWithTheNameAsReceived) {
+  for (const char* name : {"Init", "", "get_os ", "framework:window|hide"}) {
+    EXPECT_EQ(call(name, json::object()), std::unexpected(json(std::string("command ") + name + " not found"))) << name;
+  }
+}
+
+struct Rejection {
+  const char* command;
+  const char* arguments;
+  std::string reply;  // the rejection text
+};
+
+TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
+  const auto not_yet = [](std::string_view command) {
+    return "The command " + std::string(command) + " is not available yet.";
+  };
+  const std::vector<Rejection> cases = {
+      {"stop_game", "{}",
+       "invalid args `profile` for command `stop_game`: command stop_game missing required key profile"},
+      {"stop_game", R"({"profile":null})",
+       "invalid args `profile` for command `stop_game`: invalid type: null, expected a string"},
+      {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":-1})",
+       "invalid args `loadOrder` for command `enable_mod`: invalid value: integer `-1`, expected u32"},
+      {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":4294967296})",
+       "invalid args `loadOrder` for command `enable_mod`: invalid value: integer `4294967296`, expected u32"},
+      {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":2.5})",
+       "invalid args `loadOrder` for command `enable_mod`: invalid type: floating point `2.5`, expected u32"},
+      {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":0})", not_yet("enable_mod")},
+      {"reveal_mod_folder", R"({"profile":"beta"})", not_yet("reveal_mod_folder")},
+      {"reveal_mod_folder", R"({"profile":"beta","modId":null})", not_yet("reveal_mod_folder")},
+      {"reveal_mod_folder", R"({"profile":"beta","modId":5})",
+       "invalid args `modId` for command `reveal_mod_folder`: invalid type: integer `5`, expected a string"},
+      {"write_mod_file_content", R"({"profile":"beta","modId":"m","filename":"f","loadOrder":1})",
+       "invalid args `content` for command `write_mod_file_content`: "
+       "command write_mod_file_content missing required key content"},
+      // Task commands read their arguments on the worker, with the same texts.
+      {"launch", R"({"appName":"Korvash"})",
+       "invalid args `profile` for command `launch`: command launch missing required key profile"},
+      {"download_and_install", R"({"appName":"Korvash","profile":"latest","zipUrls":"http://x","sigUrls":[]})",
+       R"(invalid args `zipUrls` for command `download_and_install`: invalid type: string "http://x", expected a sequence)"},
+      {"set_download_location", R"({})", not_yet("set_download_location")},
+      {"set_download_location", R"({"path":null})", not_yet("set_download_location")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call(c.command, json::parse(c.arguments)), std::unexpected(json(c.reply)))
+        << c.command << " " << c.arguments;
+  }
+}
+
+TEST_F(DispatcherTest, DispatcherAnswersItsOwnCommands) {
+  EXPECT_EQ(call("get_os", json::object()), json("linux"));
+  EXPECT_EQ(call("get_os", json{{"anything", 1}}), json("linux"));
+
+  EXPECT_EQ(call("set_updating_launcher", json::object()), json(nullptr));
+  EXPECT_EQ(call("set_updating_launcher", json::object()), json(nullptr));
+  EXPECT_TRUE(UPDATING_LAUNCHER.load());
+}
+
+TEST_F(DispatcherTest, SuppliedValuesAreNeverTakenFromTheMessage) {
+  state->write()->settings.initialized = true;
+  EXPECT_EQ(call("is_initialized", json{{"state", json{{"settings", json{{"initialized", false}}}}}, {"appHandle", 1}}),
+            json(true));
+}
+
+// A record whose JSON is built with its keys out of order, at two depths.
+struct Nested {
+  int b = 2;
+};
+void to_json(json& out, const Nested& nested) {
+  out = json::object();
+  out["z"] = nested.b;
+  out["a"] = json{{"y", 1}, {"b", json::array({json{{"k2", 0}, {"k1", 0}}})}};
+}
+
+TEST_F(DispatcherTest, ReplyObjectsCarryTheirKeysInByteOrderAtEveryDepth) {
+  std::vector<Command> table = {command("nested", Runs::in_place, [] { return Result<Nested>(Nested{}); })};
+  Dispatcher own{state, runtime, table};
+  auto reply = call(own, "nested", json::object());
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->dump(), R"({"a":{"b":[{"k1":0,"k2":0}],"y":1},"z":2})");
+}
+
+TEST_F(DispatcherTest, TaskCommandsRunSideBySideAndInPlaceCommandsAnswerMeanwhile) {
+  testing::Rendezvous both_tasks(2);
+  std::vector<Command> table = {
+      command("slow", Runs::task, [&](std::string) -> Result<bool> { return both_tasks.arrive_and_wait(); },
+              arg::string("url")),
+      command("quick", Runs::in_place, [] { return Result<std::string>("here"); }),
+  };
+  Dispatcher own{state, runtime, table};
+
+  ReplyCapture first, second;
+  own.handle_invoke({"slow", json{{"url", "a"}}, nullptr, first.handle()});
+  // The first task now waits for the second; the user-interface thread is free.
+  EXPECT_EQ(call(own, "quick", json::object()), json("here"));
+  EXPECT_FALSE(first.ready());
+  own.handle_invoke({"slow", json{{"url", "b"}}, nullptr, second.handle()});
+
+  EXPECT_EQ(first.wait(), std::optional<framework::ReplyValue>(json(true)));
+  EXPECT_EQ(second.wait(), std::optional<framework::ReplyValue>(json(true)));
+}
+
+TEST_F(DispatcherTest, BodyErrorsAreRejectionsCarryingTheirTextUnchanged) {
+  std::vector<Command> table = {
+      command("cancelled", Runs::task, [] { return Result<>(fail("CANCELLED")); }),
+  };
+  Dispatcher own{state, runtime, table};
+  EXPECT_EQ(call(own, "cancelled", json::object()), std::unexpected(json("CANCELLED")));
+}
+
+}  // namespace
+}  // namespace korvash
