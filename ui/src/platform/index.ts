@@ -1,0 +1,2 @@
+export { invoke, listen } from './bridge';
+export { isCancelled } from './cancelled';
