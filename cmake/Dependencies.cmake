@@ -21,6 +21,8 @@ endif()
 
 if(KORVASH_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Debian builds cpp-httplib as a library: the header alone does not link.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(KORVASH_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -16,6 +16,8 @@
 
 namespace korvash {
 
+struct ModManifest;  // read by the mod manager's own reader
+
 enum class Runs { in_place, task };
 
 // What a command is run with: the values supplied by the application and the page's argument object.
@@ -61,7 +63,7 @@ constexpr Key<std::uint32_t> u32(std::string_view key) { return {key}; }
 constexpr Key<std::vector<std::string>> strings(std::string_view key) { return {key}; }
 constexpr Key<std::optional<std::string>> string_or_null(std::string_view key) { return {key}; }
 constexpr Key<std::optional<std::vector<std::string>>> strings_or_null(std::string_view key) { return {key}; }
-constexpr Key<JsonObjectArgument> mod_manifest(std::string_view key) { return {key}; }
+constexpr Key<ModManifest> mod_manifest(std::string_view key) { return {key}; }
 
 }  // namespace arg
 
@@ -118,7 +120,7 @@ CommandOutcome read_then_call(const CommandInput& input, Body& body, Values&& va
   if constexpr (std::is_same_v<Body, NotAvailable>) {
     return fail(fmt::format("The command {} is not available yet.", input.command));
   } else {
-    return std::apply([&](auto&&... read) { return to_outcome(std::invoke(body, std::move(read)...)); },
+    return std::apply([&](auto&&... read) { return to_outcome(std::invoke(body, std::forward<decltype(read)>(read)...)); },
                       std::forward<Values>(values));
   }
 }

@@ -83,9 +83,4 @@ Result<std::vector<std::string>> ArgumentReader<std::vector<std::string>>::read(
   return list;
 }
 
-Result<JsonObjectArgument> ArgumentReader<JsonObjectArgument>::read(const nlohmann::json& value) {
-  if (!value.is_object()) return fail(invalid_type_text(value, "struct ModManifest"));
-  return JsonObjectArgument{value};
-}
-
 }  // namespace korvash

@@ -55,17 +55,6 @@ struct ArgumentReader<std::vector<std::string>> {
   static constexpr bool required = true;
 };
 
-// An object handed on whole to a body that reads it itself.
-struct JsonObjectArgument {
-  nlohmann::json value;
-};
-template <>
-struct ArgumentReader<JsonObjectArgument> {
-  static constexpr std::string_view type_name = "ModManifest";
-  static Result<JsonObjectArgument> read(const nlohmann::json& value);
-  static constexpr bool required = true;
-};
-
 template <class T>
 struct ArgumentReader<std::optional<T>> {
   static constexpr std::string_view type_name = ArgumentReader<T>::type_name == "string" ? "string or null"

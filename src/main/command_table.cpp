@@ -1,7 +1,17 @@
 #include "main/command_table.hpp"
 
 #include "main/dispatcher_commands.hpp"
+#include "main/init.hpp"
+#include "main/location_commands.hpp"
 #include "main/settings_commands.hpp"
+#include "main/version_commands.hpp"
+#include "mods/deploy_mod.hpp"
+#include "mods/mod_folder_commands.hpp"
+#include "mods/mod_hash.hpp"
+#include "mods/mod_manifest_file.hpp"
+#include "mods/mod_manifest_reader.hpp"
+#include "mods/reorder_mod.hpp"
+#include "mods/withdraw_mod.hpp"
 
 namespace korvash {
 namespace {
@@ -14,24 +24,24 @@ constexpr NotAvailable not_available;
 std::vector<Command> build_table() {
   return {
       // The launcher core.
-      command("init", task, not_available, state),
+      command("init", task, init, state),
       command("is_initialized", task, is_initialized, state),
       command("get_os", in_place, get_os),
       command("set_updating_launcher", in_place, set_updating_launcher),
 
       // Locations and installed versions.
-      command("exists", task, not_available, state, string("appName"), string("profile")),
-      command("reveal_folder", task, not_available, state, string("appName"), string("profile")),
-      command("get_install_path", task, not_available, state, string("appName"), string("profile")),
-      command("get_installed_version", task, not_available, state, string("appName"), string("profile")),
-      command("save_installed_version", task, not_available, state, string("appName"), string("profile"),
+      command("exists", task, exists, state, string("appName"), string("profile")),
+      command("reveal_folder", task, reveal_folder, state, string("appName"), string("profile")),
+      command("get_install_path", task, get_install_path, state, string("appName"), string("profile")),
+      command("get_installed_version", task, get_installed_version, state, string("appName"), string("profile")),
+      command("save_installed_version", task, save_installed_version, state, string("appName"), string("profile"),
               string("version")),
-      command("detect_installed_version", task, not_available, state, string("appName"), string("profile")),
-      command("is_dir_empty", in_place, not_available, string("path")),
-      command("set_download_location", task, not_available, state, string_or_null("path")),
-      command("get_download_location", in_place, not_available, state),
-      command("get_profile_location", in_place, not_available, state, string("profile")),
-      command("set_profile_location", task, not_available, state, string("profile"), string("path")),
+      command("detect_installed_version", task, detect_installed_version, state, string("appName"), string("profile")),
+      command("is_dir_empty", in_place, is_dir_empty, string("path")),
+      command("set_download_location", task, set_download_location, state, string_or_null("path")),
+      command("get_download_location", in_place, get_download_location, state),
+      command("get_profile_location", in_place, get_profile_location, state, string("profile")),
+      command("set_profile_location", task, set_profile_location, state, string("profile"), string("path")),
 
       // Remote version queries.
       command("fetch_remote_version", task, not_available, string("versionUrl")),
@@ -58,24 +68,24 @@ std::vector<Command> build_table() {
       command("show_notification", in_place, not_available, app, string("title"), string("body")),
 
       // Mods and maps.
-      command("get_mods_dir", in_place, not_available, state, string("profile")),
-      command("get_game_folder_path", in_place, not_available, state, string("profile")),
-      command("get_mod_folder_path", in_place, not_available, state, string("profile"), string("modId")),
-      command("reveal_mod_folder", in_place, not_available, state, string("profile"), string_or_null("modId")),
-      command("hash_file", in_place, not_available, string("path")),
-      command("delete_mod_files", in_place, not_available, state, string("profile"), string("modId")),
-      command("load_mod_manifest", in_place, not_available, state, string("profile")),
-      command("save_mod_manifest", in_place, not_available, state, string("profile"), mod_manifest("manifest")),
-      command("enable_mod", in_place, not_available, state, string("profile"), string("modId"), u32("loadOrder"),
+      command("get_mods_dir", in_place, get_mods_dir, state, string("profile")),
+      command("get_game_folder_path", in_place, get_game_folder_path, state, string("profile")),
+      command("get_mod_folder_path", in_place, get_mod_folder_path, state, string("profile"), string("modId")),
+      command("reveal_mod_folder", in_place, reveal_mod_folder, state, string("profile"), string_or_null("modId")),
+      command("hash_file", in_place, hash_file, string("path")),
+      command("delete_mod_files", in_place, delete_mod_files, state, string("profile"), string("modId")),
+      command("load_mod_manifest", in_place, load_mod_manifest, state, string("profile")),
+      command("save_mod_manifest", in_place, save_mod_manifest, state, string("profile"), mod_manifest("manifest")),
+      command("enable_mod", in_place, enable_mod, state, string("profile"), string("modId"), u32("loadOrder"),
               strings_or_null("filenames")),
-      command("disable_mod", in_place, not_available, state, string("profile"), string("modId")),
-      command("enable_mod_file", in_place, not_available, state, string("profile"), string("modId"),
+      command("disable_mod", in_place, disable_mod, state, string("profile"), string("modId")),
+      command("enable_mod_file", in_place, enable_mod_file, state, string("profile"), string("modId"),
               string("filename"), u32("loadOrder")),
-      command("disable_mod_file", in_place, not_available, state, string("profile"), string("modId"),
+      command("disable_mod_file", in_place, disable_mod_file, state, string("profile"), string("modId"),
               string("filename")),
-      command("reorder_mod", in_place, not_available, state, string("profile"), string("modId"),
+      command("reorder_mod", in_place, reorder_mod, state, string("profile"), string("modId"),
               u32("oldLoadOrder"), u32("newLoadOrder")),
-      command("restore_mod_filenames", in_place, not_available, state, string("profile"), string("modId"),
+      command("restore_mod_filenames", in_place, restore_mod_filenames, state, string("profile"), string("modId"),
               u32("loadOrder")),
       command("uninstall_mod", in_place, not_available, state, string("profile"), string("modId")),
       command("enable_map", in_place, not_available, state, string("profile"), string("modId")),

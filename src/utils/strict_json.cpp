@@ -30,7 +30,9 @@ TextPosition position_of(std::string_view text, std::size_t offset) {
   return at;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Counts the characters the parser has consumed, so events can be placed in the text.
 class CountingIterator {
@@ -114,7 +116,9 @@ class StrictBuilder final : public StrictJsonReader {
 
 }  // namespace
 
-bool StrictJsonReader::binary(binary_t&) { return reject("binary values are not JSON"); }
+bool StrictJsonReader::binary(binary_t&) {
+  return reject("binary values are not JSON");
+}
 
 bool StrictJsonReader::parse_error(std::size_t offset, const std::string&,
                                    const nlohmann::detail::exception& error) {
@@ -124,7 +128,9 @@ bool StrictJsonReader::parse_error(std::size_t offset, const std::string&,
   return reject_at(std::move(what), offset);
 }
 
-bool StrictJsonReader::reject(std::string what) { return reject_at(std::move(what), consumed_); }
+bool StrictJsonReader::reject(std::string what) {
+  return reject_at(std::move(what), consumed_);
+}
 
 bool StrictJsonReader::reject_number(std::string what) {
   // A number always ends in a digit; anything else read last is the character after it.
@@ -149,6 +155,8 @@ Result<void> read_strict_json(std::string_view text, StrictJsonReader& reader) {
   reader.text_ = text;
   reader.consumed_ = 0;
   reader.fault_.clear();
+  // The parser would pass over a byte-order mark silently, but it is not JSON whitespace.
+  if (text.starts_with("\xEF\xBB\xBF")) return fail("a byte-order mark stands before the JSON value");
   CountingIterator first(text.data(), &reader.consumed_);
   CountingIterator last(text.data() + text.size(), &reader.consumed_);
   if (!Json::sax_parse(first, last, &reader, nlohmann::detail::input_format_t::json, /*strict=*/true)) {

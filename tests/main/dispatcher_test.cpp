@@ -59,6 +59,9 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
   const auto not_yet = [](std::string_view command) {
     return "The command " + std::string(command) + " is not available yet.";
   };
+  // The mod commands refuse to touch files until init has fixed the folders: their arguments were read.
+  const std::string before_init =
+      "The launcher has not finished starting: its folders are not known yet. Try again in a moment.";
   const std::vector<Rejection> cases = {
       {"stop_game", "{}",
        "invalid args `profile` for command `stop_game`: command stop_game missing required key profile"},
@@ -70,9 +73,9 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
        "invalid args `loadOrder` for command `enable_mod`: invalid value: integer `4294967296`, expected u32"},
       {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":2.5})",
        "invalid args `loadOrder` for command `enable_mod`: invalid type: floating point `2.5`, expected u32"},
-      {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":0})", not_yet("enable_mod")},
-      {"reveal_mod_folder", R"({"profile":"beta"})", not_yet("reveal_mod_folder")},
-      {"reveal_mod_folder", R"({"profile":"beta","modId":null})", not_yet("reveal_mod_folder")},
+      {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":0})", before_init},
+      {"reveal_mod_folder", R"({"profile":"beta"})", before_init},
+      {"reveal_mod_folder", R"({"profile":"beta","modId":null})", before_init},
       {"reveal_mod_folder", R"({"profile":"beta","modId":5})",
        "invalid args `modId` for command `reveal_mod_folder`: invalid type: integer `5`, expected a string"},
       {"write_mod_file_content", R"({"profile":"beta","modId":"m","filename":"f","loadOrder":1})",
@@ -83,13 +86,16 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
        "invalid args `profile` for command `launch`: command launch missing required key profile"},
       {"download_and_install", R"({"appName":"Korvash","profile":"latest","zipUrls":"http://x","sigUrls":[]})",
        R"(invalid args `zipUrls` for command `download_and_install`: invalid type: string "http://x", expected a sequence)"},
-      {"set_download_location", R"({})", not_yet("set_download_location")},
-      {"set_download_location", R"({"path":null})", not_yet("set_download_location")},
+      {"is_game_running", R"({"profile":"latest"})", not_yet("is_game_running")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(call(c.command, json::parse(c.arguments)), std::unexpected(json(c.reply)))
         << c.command << " " << c.arguments;
   }
+}
+
+TEST_F(DispatcherTest, AbsentAndNullMeanTheSameForAnArgumentThatTakesNull) {
+  EXPECT_EQ(call("set_download_location", json::object()), call("set_download_location", json{{"path", nullptr}}));
 }
 
 TEST_F(DispatcherTest, DispatcherAnswersItsOwnCommands) {

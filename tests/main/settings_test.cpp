@@ -11,6 +11,8 @@ struct ReadCase {
   bool readable;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingsReadTest, AcceptsOnlyWhatTheFileRulesAllow) {
@@ -42,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"second_object", R"({"download_location":"/d","initialized":true}{})", false},
         ReadCase{"not_an_object", R"(["download_location"])", false},
         ReadCase{"truncated", R"({"download_location":"/d","initiali)", false},
-        ReadCase{"empty", "", false}),
+        ReadCase{"empty", "", false},
+        ReadCase{"byte_order_mark", "\xEF\xBB\xBF{\"download_location\":\"/d\",\"initialized\":true}", false}),
     [](const auto& test) { return test.param.name; });
 
 TEST(SettingsRead, ReadsEveryField) {

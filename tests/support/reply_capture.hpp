@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "framework/invocation.hpp"
 
@@ -31,3 +32,10 @@ class ReplyCapture {
 };
 
 }  // namespace korvash::testing
+
+// Lets test failures show a reply as the page would see it.
+namespace nlohmann {
+inline void PrintTo(const korvash::framework::ReplyValue& reply, std::ostream* out) {
+  *out << (reply ? "reply " + reply->dump() : "rejection " + reply.error().dump());
+}
+}  // namespace nlohmann

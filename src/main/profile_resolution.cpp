@@ -1,0 +1,41 @@
+#include "main/profile_resolution.hpp"
+
+#include <fmt/format.h>
+
+#include "app_profile/k7/korvash_profile.hpp"
+
+namespace korvash {
+namespace {
+
+std::string_view default_folder_name(std::string_view profile_id) {
+  if (profile_id == "latest") return "Korvash CE";
+  if (profile_id == "beta") return "Korvash CE - Beta";
+  if (profile_id == "legacy") return "Korvash Legacy";
+  return profile_id;
+}
+
+}  // namespace
+
+std::filesystem::path default_install_folder(const LauncherState& state, const std::string& profile_id) {
+  return state.base_dir / default_folder_name(profile_id);
+}
+
+std::filesystem::path install_folder(const LauncherState& state, const std::string& profile_id) {
+  auto stored = state.settings.profile_locations.find(profile_id);
+  if (stored != state.settings.profile_locations.end() && !stored->second.empty()) {
+    return std::filesystem::path(stored->second);
+  }
+  return default_install_folder(state, profile_id);
+}
+
+AppProfilePtr make_korvash_profile(const LauncherState& state, const std::string& profile_id) {
+  return std::make_unique<k7::KorvashProfile>(install_folder(state, profile_id), state.temp_dir);
+}
+
+Result<AppProfilePtr> get_profile(const State& state, std::string app_name, std::string profile) {
+  // The application name alone selects the implementation, compared exactly.
+  if (app_name != "Korvash") return fail(fmt::format("Unknown app profile `{}`.", app_name));
+  return make_korvash_profile(*state.read(), profile);
+}
+
+}  // namespace korvash

@@ -1,0 +1,112 @@
+#include "mods/deploy_mod.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <set>
+
+#include "mods/file_ops.hpp"
+#include "mods/folder_deployment.hpp"
+#include "mods/folder_listing.hpp"
+#include "mods/load_order_names.hpp"
+#include "mods/mod_file_kinds.hpp"
+#include "mods/mod_folders.hpp"
+#include "mods/mod_id_check.hpp"
+#include "mods/name_case.hpp"
+#include "platform/os_error.hpp"
+#include "platform/path_text.hpp"
+#include "utils/io_error.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+Result<> create_game_folder(const fs::path& game) {
+  if (auto error = file_ops().create_directories(game)) {
+    return fail(io_error_message("Failed to create game folder.", error));
+  }
+  return {};
+}
+
+// Archives carry the load order in their deployed name; every other file keeps its own.
+std::string deployed_name(const std::string& name, std::uint32_t load_order) {
+  return is_archive_name(lower_case(name)) ? ordered_file_name(name, load_order) : name;
+}
+
+std::string copy_failure(const std::string& name, const std::error_code& error) {
+  return io_error_message(fmt::format("Failed to copy mod file '{}' to game folder.", name), error);
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> enable_mod(const State& state, std::string profile, std::string mod_id,
+                                            std::uint32_t load_order,
+                                            std::optional<std::vector<std::string>> filenames) {
+  auto locked = state.read();
+  if (filenames) {
+    for (const auto& name : *filenames) {
+      if (auto plain = check_plain_component(name, "file name"); !plain) return fail(plain.error());
+    }
+  }
+  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  if (!folders) return fail(folders.error());
+  const auto game = game_folder_for_profile(*locked, profile);
+  const auto& staging = folders->staging;
+
+  if (!path_exists(staging))
+    return fail(fmt::format("Mod directory not found: {}", platform::path_text_lossy(staging)));
+  if (auto created = create_game_folder(game); !created) return fail(created.error());
+
+  std::optional<std::set<std::string>> admitted;
+  if (filenames) {
+    admitted.emplace();
+    for (const auto& name : *filenames) admitted->insert(lower_case(name));
+    if (admitted->empty()) return std::vector<std::string>();
+  }
+  auto staged = list_file_names(staging);
+  if (!staged)
+    return fail(fmt::format("Failed to read mod directory: {}", platform::os_error_text(staged.error())));
+
+  FolderDeployment deployment(game);
+  std::vector<std::string> overwritten;
+  for (const auto& name : *staged) {
+    const auto lowered = lower_case(name);
+    const bool archive = is_archive_name(lowered);
+    if (!archive && !is_xml_name(lowered)) continue;
+    if (admitted && !admitted->contains(lowered)) continue;
+    // Only replaced ".xml" files are reported: an archive under its load-order name is the mod's own.
+    if (!archive && path_exists(game / name)) overwritten.push_back(name);
+    if (auto error = deployment.copy(staging / name, deployed_name(name, load_order))) {
+      deployment.roll_back();
+      return fail(copy_failure(name, error));
+    }
+  }
+  deployment.commit();
+  return overwritten;
+}
+
+Result<std::vector<std::string>> enable_mod_file(const State& state, std::string profile, std::string mod_id,
+                                                 std::string filename, std::uint32_t load_order) {
+  auto locked = state.read();
+  if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
+  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  if (!folders) return fail(folders.error());
+  const auto game = game_folder_for_profile(*locked, profile);
+  const auto source = folders->staging / filename;
+
+  if (!path_exists(source)) return fail(fmt::format("File not found in staging: {}", filename));
+  if (auto created = create_game_folder(game); !created) return fail(created.error());
+
+  std::vector<std::string> overwritten;
+  if (!is_archive_name(lower_case(filename)) && path_exists(game / filename)) overwritten.push_back(filename);
+  FolderDeployment deployment(game);
+  if (auto error = deployment.copy(source, deployed_name(filename, load_order))) {
+    deployment.roll_back();
+    return fail(copy_failure(filename, error));
+  }
+  deployment.commit();
+  return overwritten;
+}
+
+}  // namespace korvash

@@ -1,0 +1,87 @@
+#include "mods/file_ops.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "mods/kernel_copy.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code last_error() {
+  return {errno, std::system_category()};
+}
+
+class SystemFileOps final : public FileOps {
+ public:
+  std::error_code create_directories(const fs::path& folder) override {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error;
+  }
+
+  std::expected<fs::path, std::error_code> create_unique_folder(const fs::path& parent,
+                                                                std::string_view prefix) override {
+    std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).native();
+    if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(last_error());
+    return fs::path(pattern);
+  }
+
+  std::error_code copy_file(const fs::path& from, const fs::path& to) override {
+    return kernel_copy_file(from, to);
+  }
+
+  std::error_code rename_no_replace(const fs::path& from, const fs::path& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return last_error();
+    // A file system without the flag: look first, then rename. Only a file made in the moment between
+    // the two could still be replaced.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
+    if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+    return {};
+  }
+
+  std::error_code remove(const fs::path& path) override {
+    std::error_code error;
+    fs::remove(path, error);
+    return error;
+  }
+
+  std::error_code remove_all(const fs::path& path) override {
+    std::error_code error;
+    fs::remove_all(path, error);
+    return error;
+  }
+};
+
+// None: the system's.
+FileOps* current_ops = nullptr;
+
+}  // namespace
+
+FileOps& system_file_ops() {
+  static SystemFileOps ops;
+  return ops;
+}
+
+FileOps& file_ops() {
+  return current_ops != nullptr ? *current_ops : system_file_ops();
+}
+
+ScopedFileOps::ScopedFileOps(FileOps& replacement) : previous_(&file_ops()) {
+  current_ops = &replacement;
+}
+
+ScopedFileOps::~ScopedFileOps() {
+  current_ops = previous_;
+}
+
+}  // namespace korvash

@@ -1,0 +1,48 @@
+#include "mods/folder_deployment.hpp"
+
+#include <algorithm>
+
+#include "mods/file_ops.hpp"
+
+namespace korvash {
+
+namespace fs = std::filesystem;
+
+FolderDeployment::FolderDeployment(fs::path folder) : folder_(folder), replaced_(std::move(folder)) {}
+
+FolderDeployment::~FolderDeployment() {
+  if (!settled_) roll_back();
+}
+
+std::error_code FolderDeployment::copy(const fs::path& source, const fs::path& name) {
+  auto target = folder_ / name;
+  // Two staged names can give one deployed name; the later copy replaces the earlier in place.
+  if (std::ranges::find(copies_, target) != copies_.end()) return file_ops().copy_file(source, target);
+  std::error_code unknown;
+  const auto existing = fs::symlink_status(target, unknown);
+  if (fs::is_directory(existing)) return std::make_error_code(std::errc::is_a_directory);
+  if (fs::exists(existing)) {
+    if (auto error = replaced_.move_aside(name)) return error;
+  }
+  // Recorded before the copy, so that a partly written target is removed as well.
+  copies_.push_back(target);
+  return file_ops().copy_file(source, target);
+}
+
+void FolderDeployment::roll_back() {
+  settled_ = true;
+  auto& ops = file_ops();
+  // Errors are ignored: what a copy left behind cannot be helped, and the replaced files come back
+  // whatever happens to it.
+  for (auto copy = copies_.rbegin(); copy != copies_.rend(); ++copy) ops.remove(*copy);
+  copies_.clear();
+  replaced_.restore();
+}
+
+void FolderDeployment::commit() {
+  settled_ = true;
+  copies_.clear();
+  replaced_.discard();
+}
+
+}  // namespace korvash

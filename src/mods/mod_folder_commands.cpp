@@ -1,0 +1,79 @@
+#include "mods/mod_folder_commands.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "mods/file_ops.hpp"
+#include "mods/folder_listing.hpp"
+#include "mods/mod_folders.hpp"
+#include "platform/file_manager.hpp"
+#include "platform/path_text.hpp"
+#include "utils/io_error.hpp"
+
+namespace korvash {
+
+namespace fs = std::filesystem;
+
+Result<std::string> get_mods_dir(const State& state, std::string profile) {
+  auto locked = state.read();
+  auto mods = mods_folder_for_profile(*locked, profile);
+  if (!mods) return fail(mods.error());
+  return platform::path_text_lossy(*mods);
+}
+
+Result<std::string> get_game_folder_path(const State& state, std::string profile) {
+  auto locked = state.read();
+  if (auto ready = require_initialised(*locked); !ready) return fail(ready.error());
+  return platform::path_text_lossy(game_folder_for_profile(*locked, profile));
+}
+
+Result<std::string> get_mod_folder_path(const State& state, std::string profile, std::string mod_id) {
+  auto locked = state.read();
+  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  if (!folders) return fail(folders.error());
+  return platform::path_text_lossy(folders->staging);
+}
+
+Result<> reveal_mod_folder(const State& state, std::string profile, std::optional<std::string> mod_id) {
+  auto locked = state.read();
+  fs::path target;
+  if (mod_id) {
+    auto folders = resolve_mod_folders(*locked, profile, *mod_id);
+    if (!folders) return fail(folders.error());
+    target = std::move(folders->staging);
+  } else {
+    auto mods = mods_folder_for_profile(*locked, profile);
+    if (!mods) return fail(mods.error());
+    target = std::move(*mods);
+  }
+  if (!path_exists(target)) return fail("The mod folder does not exist on disk.");
+
+  // A failed reveal alone is not reported: opening the folder itself is the next best thing.
+  if (platform::reveal_in_file_manager(target)) return {};
+  auto opened = platform::open_with_default_handler(target);
+  if (!opened) return fail("Failed to open folder.\n" + opened.error());
+  return {};
+}
+
+Result<> delete_mod_files(const State& state, std::string profile, std::string mod_id) {
+  auto locked = state.read();
+  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  if (!folders) return fail(folders.error());
+  std::error_code unreadable;
+  const auto entry = fs::symlink_status(folders->staging, unreadable);
+  if (unreadable || !fs::exists(entry)) return {};
+  // Only a folder (or a link, which goes itself) is a staging folder: a mod id that names another file
+  // of the mods folder, such as its manifest, must not delete it.
+  if (!fs::is_directory(entry) && !fs::is_symlink(entry)) {
+    return fail(
+        io_error_message("Failed to delete mod files.", std::make_error_code(std::errc::not_a_directory)));
+  }
+  if (auto error = file_ops().remove_all(folders->staging)) {
+    return fail(io_error_message("Failed to delete mod files.", error));
+  }
+  return {};
+}
+
+}  // namespace korvash

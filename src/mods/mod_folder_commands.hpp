@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "main/state.hpp"
+#include "platform/result.hpp"
+
+namespace korvash {
+
+// The commands that name, show and delete an edition's mod folders. Each holds the state's read lock
+// for its whole run.
+
+// The edition's mods folder, created.
+Result<std::string> get_mods_dir(const State& state, std::string profile);
+
+// The edition's game folder, neither created nor tested.
+Result<std::string> get_game_folder_path(const State& state, std::string profile);
+
+// The mod's staging folder; the mods folder is created, the staging folder is not.
+Result<std::string> get_mod_folder_path(const State& state, std::string profile, std::string mod_id);
+
+// Shows the mod's staging folder, or with no mod id the mods folder, in the file manager.
+Result<> reveal_mod_folder(const State& state, std::string profile, std::optional<std::string> mod_id);
+
+// Deletes the mod's staging folder with everything in it; no staging folder is no error.
+Result<> delete_mod_files(const State& state, std::string profile, std::string mod_id);
+
+}  // namespace korvash

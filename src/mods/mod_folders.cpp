@@ -1,0 +1,55 @@
+#include "mods/mod_folders.hpp"
+
+#include <algorithm>
+
+#include "main/profile_resolution.hpp"
+#include "mods/file_ops.hpp"
+#include "mods/mod_id_check.hpp"
+#include "utils/io_error.hpp"
+
+namespace korvash {
+
+namespace fs = std::filesystem;
+
+Result<> require_initialised(const LauncherState& state) {
+  if (state.launcher_dir.empty() || state.base_dir.empty()) {
+    return fail(
+        "The launcher has not finished starting: its folders are not known yet. Try again in a moment.");
+  }
+  return {};
+}
+
+Result<fs::path> mods_folder_for_profile(const LauncherState& state, std::string_view profile) {
+  if (auto ready = require_initialised(state); !ready) return fail(ready.error());
+  if (auto plain = check_plain_component(profile, "profile id"); !plain) return fail(plain.error());
+  auto folder = state.launcher_dir / "mods" / profile;
+  if (auto error = file_ops().create_directories(folder)) {
+    return fail(io_error_message("Failed to create mods directory.", error));
+  }
+  return folder;
+}
+
+fs::path game_folder_for_profile(const LauncherState& state, const std::string& profile) {
+  if (std::ranges::find(kEditionIds, profile) != kEditionIds.end()) {
+    return install_folder(state, profile) / "game";
+  }
+  // The mod commands give an id the launcher does not know the stable edition's default folder, where
+  // the profile resolution would name a folder after the id.
+  auto stored = state.settings.profile_locations.find(profile);
+  if (stored != state.settings.profile_locations.end() && !stored->second.empty()) {
+    return fs::path(stored->second) / "game";
+  }
+  return default_install_folder(state, std::string(kEditionIds.front())) / "game";
+}
+
+Result<ModFolders> resolve_mod_folders(const LauncherState& state, std::string_view profile,
+                                       std::string_view mod_id) {
+  if (auto ready = require_initialised(state); !ready) return fail(ready.error());
+  if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
+  auto mods = mods_folder_for_profile(state, profile);
+  if (!mods) return fail(mods.error());
+  auto staging = *mods / mod_id;
+  return ModFolders{std::move(*mods), std::move(staging)};
+}
+
+}  // namespace korvash

@@ -1,0 +1,102 @@
+#include "mods/reorder_mod.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "mods/file_ops.hpp"
+#include "mods/folder_listing.hpp"
+#include "mods/load_order_names.hpp"
+#include "mods/mod_file_kinds.hpp"
+#include "mods/mod_folders.hpp"
+#include "mods/name_case.hpp"
+#include "platform/os_error.hpp"
+#include "platform/path_text.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The name a staged archive's copy is to have.
+using TargetName = std::function<std::string(const std::string& staged_name)>;
+
+std::vector<std::string> staged_archives(const fs::path& staging) {
+  std::vector<std::string> archives;
+  auto staged = list_file_names(staging);
+  if (!staged) return archives;
+  for (auto& name : *staged) {
+    if (is_archive_name(lower_case(name))) archives.push_back(std::move(name));
+  }
+  return archives;
+}
+
+// The copy deployed for `load_order`: under its ordered name, else under the plain ordered name.
+std::optional<fs::path> deployed_copy(const fs::path& game, const std::string& staged_name,
+                                      std::uint32_t load_order) {
+  auto ordered = game / ordered_file_name(staged_name, load_order);
+  if (path_exists(ordered)) return ordered;
+  auto plain = game / plain_ordered_file_name(staged_name, load_order);
+  if (path_exists(plain)) return plain;
+  return std::nullopt;
+}
+
+std::string rename_failure(const fs::path& source, const fs::path& target, const std::error_code& error) {
+  const auto source_name = platform::path_text_lossy(source.filename());
+  // Renaming onto another file would destroy it without a word; the player decides what to keep.
+  if (error == std::errc::file_exists) {
+    return fmt::format(
+        "Cannot rename '{}' to '{}': another file of that name is already in the game folder.\nMove or "
+        "remove that file and try again.",
+        source_name, platform::path_text_lossy(target.filename()));
+  }
+  return fmt::format(
+      "Cannot rename '{}': the file is locked by another process.\nClose the game and try again.\n{}",
+      source_name, platform::os_error_text(error));
+}
+
+Result<> rename_archive_copies(const State& state, const std::string& profile, const std::string& mod_id,
+                               std::uint32_t load_order, const TargetName& target_name) {
+  auto locked = state.read();
+  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  if (!folders) return fail(folders.error());
+  const auto game = game_folder_for_profile(*locked, profile);
+  if (!path_exists(game)) return {};
+
+  auto& ops = file_ops();
+  // Each rename done so far, as (target, source), for putting them back.
+  std::vector<std::pair<fs::path, fs::path>> renamed;
+  for (const auto& name : staged_archives(folders->staging)) {
+    auto source = deployed_copy(game, name, load_order);
+    if (!source) continue;
+    auto target = game / target_name(name);
+    if (*source == target) continue;
+    if (auto error = ops.rename_no_replace(*source, target)) {
+      for (auto done = renamed.rbegin(); done != renamed.rend(); ++done)
+        ops.rename_no_replace(done->first, done->second);
+      return fail(rename_failure(*source, target, error));
+    }
+    renamed.emplace_back(std::move(target), std::move(*source));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<> reorder_mod(const State& state, std::string profile, std::string mod_id,
+                     std::uint32_t old_load_order, std::uint32_t new_load_order) {
+  return rename_archive_copies(
+      state, profile, mod_id, old_load_order,
+      [new_load_order](const std::string& name) { return ordered_file_name(name, new_load_order); });
+}
+
+Result<> restore_mod_filenames(const State& state, std::string profile, std::string mod_id,
+                               std::uint32_t load_order) {
+  return rename_archive_copies(state, profile, mod_id, load_order,
+                               [](const std::string& name) { return name; });
+}
+
+}  // namespace korvash

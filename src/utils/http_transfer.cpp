@@ -1,0 +1,199 @@
+#include "utils/http_transfer.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace korvash {
+namespace {
+
+constexpr long max_redirects = 10;
+
+void initialize_curl_once() {
+  // libcurl's global set-up must run once before the first handle; a static runs it exactly once.
+  [[maybe_unused]] static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+std::string_view trim_header_space(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+bool is_visible_header_text(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == '\t' || (byte >= 0x20 && byte <= 0x7e);
+  });
+}
+
+struct HttpTransfer::Curl {
+  CURL* handle = nullptr;
+  CURLcode setup = CURLE_OK;
+  char error_text[CURL_ERROR_SIZE] = {};
+  HeadHook head_hook;
+  BodyHook body_hook;
+  WaitHook wait_hook;
+  bool head_received = false;
+  bool block_has_location = false;
+  // A hook's exception may not unwind through libcurl; it is carried past it instead.
+  std::exception_ptr hook_exception;
+
+  template <class Value>
+  void set(CURLoption option, Value value) {
+    if (setup == CURLE_OK) setup = curl_easy_setopt(handle, option, value);
+  }
+
+  template <class Step>
+  bool guarded(Step step) {
+    try {
+      return step();
+    } catch (...) {
+      hook_exception = std::current_exception();
+      return false;
+    }
+  }
+
+  // Heads of interim answers (1xx) and of redirects that the client follows are passed over; trailers
+  // after the final body are too.
+  bool take_header_line(std::string_view line) {
+    if (head_received) return true;
+    if (line == "\r\n" || line == "\n") {
+      long status = 0;
+      curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+      const bool interim = status >= 100 && status <= 199;
+      const bool redirect = status >= 300 && status <= 399 && block_has_location;
+      block_has_location = false;
+      if (interim || redirect) return true;
+      return finish_head(status);
+    }
+    if (starts_with_ignoring_case(line, "location:") && !trim_header_space(line.substr(9)).empty()) {
+      block_has_location = true;
+    }
+    return true;
+  }
+
+  bool finish_head(long status) {
+    head_received = true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    ResponseHead head{status, std::nullopt};
+    if (length >= 0) head.content_length = static_cast<std::uint64_t>(length);
+    return !head_hook || head_hook(head);
+  }
+
+  bool finish_head() {
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return finish_head(status);
+  }
+
+  bool take_body(std::string_view piece) {
+    if (piece.empty()) return true;
+    if (!head_received && !finish_head()) return false;
+    return !body_hook || body_hook(piece);
+  }
+
+  std::string describe(CURLcode code) const {
+    return error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(code));
+  }
+
+  static std::size_t receive_header(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& curl = *static_cast<Curl*>(self);
+    const std::size_t length = size * count;
+    return curl.guarded([&] { return curl.take_header_line({data, length}); }) ? length : 0;
+  }
+
+  static std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& curl = *static_cast<Curl*>(self);
+    const std::size_t length = size * count;
+    return curl.guarded([&] { return curl.take_body({data, length}); }) ? length : 0;
+  }
+
+  static int report_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& curl = *static_cast<Curl*>(self);
+    return curl.guarded([&] { return curl.wait_hook(); }) ? 0 : 1;
+  }
+};
+
+HttpTransfer::HttpTransfer(const std::string& url) : curl_(std::make_unique<Curl>()) {
+  initialize_curl_once();
+  curl_->handle = curl_easy_init();
+  if (curl_->handle == nullptr) {
+    curl_->setup = CURLE_FAILED_INIT;
+    return;
+  }
+  curl_->set(CURLOPT_ERRORBUFFER, curl_->error_text);
+  curl_->set(CURLOPT_URL, url.c_str());
+  curl_->set(CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->set(CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->set(CURLOPT_MAXREDIRS, max_redirects);
+  // Worker threads must not receive the signals libcurl would otherwise use for its time limits.
+  curl_->set(CURLOPT_NOSIGNAL, 1L);
+  // A proxy's own answer to CONNECT is not the server's head.
+  curl_->set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_->set(CURLOPT_HEADERFUNCTION, &Curl::receive_header);
+  curl_->set(CURLOPT_HEADERDATA, curl_.get());
+  curl_->set(CURLOPT_WRITEFUNCTION, &Curl::receive_body);
+  curl_->set(CURLOPT_WRITEDATA, curl_.get());
+}
+
+HttpTransfer::~HttpTransfer() {
+  curl_easy_cleanup(curl_->handle);
+}
+
+void HttpTransfer::request_head_only() {
+  curl_->set(CURLOPT_NOBODY, 1L);
+}
+
+void HttpTransfer::set_receive_buffer_size(long bytes) {
+  curl_->set(CURLOPT_BUFFERSIZE, bytes);
+}
+
+void HttpTransfer::on_head(HeadHook hook) {
+  curl_->head_hook = std::move(hook);
+}
+
+void HttpTransfer::on_body(BodyHook hook) {
+  curl_->body_hook = std::move(hook);
+}
+
+void HttpTransfer::on_wait(WaitHook hook) {
+  curl_->wait_hook = std::move(hook);
+  curl_->set(CURLOPT_XFERINFOFUNCTION, &Curl::report_progress);
+  curl_->set(CURLOPT_XFERINFODATA, curl_.get());
+  curl_->set(CURLOPT_NOPROGRESS, 0L);
+}
+
+Result<> HttpTransfer::perform() {
+  if (curl_->setup != CURLE_OK) return fail(curl_->describe(curl_->setup));
+  const CURLcode code = curl_easy_perform(curl_->handle);
+  if (curl_->hook_exception) std::rethrow_exception(curl_->hook_exception);
+  if (code != CURLE_OK) return fail(curl_->describe(code));
+  if (!curl_->head_received) curl_->finish_head();
+  return {};
+}
+
+bool HttpTransfer::head_received() const {
+  return curl_->head_received;
+}
+
+std::optional<std::string> HttpTransfer::header(const char* name) const {
+  curl_header* found = nullptr;
+  if (curl_easy_header(curl_->handle, name, 0, CURLH_HEADER, -1, &found) != CURLHE_OK) return std::nullopt;
+  return std::string(found->value);
+}
+
+}  // namespace korvash

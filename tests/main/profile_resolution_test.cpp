@@ -1,0 +1,63 @@
+#include "main/profile_resolution.hpp"
+
+#include <gtest/gtest.h>
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct InstallFolderCase {
+  const char* name;
+  std::string profile;
+  ProfileTextMap locations;
+  fs::path expected;
+
+  friend void PrintTo(const InstallFolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class InstallFolderTest : public ::testing::TestWithParam<InstallFolderCase> {};
+
+TEST_P(InstallFolderTest, StoredLocationElseDefault) {
+  const auto& c = GetParam();
+  LauncherState state;
+  state.base_dir = "/local";
+  state.settings.profile_locations = c.locations;
+  EXPECT_EQ(install_folder(state, c.profile), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallFolderTest,
+    ::testing::Values(
+        InstallFolderCase{"Latest", "latest", {}, "/local/Korvash CE"},
+        InstallFolderCase{"Beta", "beta", {}, "/local/Korvash CE - Beta"},
+        InstallFolderCase{"Legacy", "legacy", {}, "/local/Korvash Legacy"},
+        InstallFolderCase{"UnknownIdIsItsOwnFolder", "nightly", {}, "/local/nightly"},
+        InstallFolderCase{"StoredIsTakenAsItIs", "beta", {{"beta", "/missing/../odd/"}}, "/missing/../odd/"},
+        InstallFolderCase{"EmptyStoredMeansDefault", "beta", {{"beta", ""}}, "/local/Korvash CE - Beta"},
+        InstallFolderCase{"OtherEditionsStoredFolder", "latest", {{"beta", "/b"}}, "/local/Korvash CE"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(GetProfile, OnlyTheExactAppNameIsKnown) {
+  State state;
+  for (std::string name : {"korvash", "KORVASH", "Korvash ", ""}) {
+    EXPECT_EQ(get_profile(state, name, "latest").error(), "Unknown app profile `" + name + "`.");
+  }
+  EXPECT_TRUE(get_profile(state, "Korvash", "latest"));
+}
+
+TEST(GetProfile, BeforeInitTheFolderIsTheBareDefaultName) {
+  State state;
+  EXPECT_EQ(get_profile(state, "Korvash", "legacy").value()->get_install_path(), "Korvash Legacy");
+}
+
+TEST(GetProfile, KeepsItsFolderWhenTheLocationChangesLater) {
+  State state;
+  state.write()->settings.profile_locations["beta"] = "/first";
+  auto profile = get_profile(state, "Korvash", "beta");
+  state.write()->settings.profile_locations["beta"] = "/second";
+  EXPECT_EQ(profile.value()->get_install_path(), "/first");
+}
+
+}  // namespace
+}  // namespace korvash

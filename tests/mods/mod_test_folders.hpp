@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "failing_file_ops.hpp"
+#include "main/state.hpp"
+#include "support/launcher_state.hpp"
+#include "support/temp_folder.hpp"
+
+namespace korvash::testing {
+
+// Every file and folder below `root` (folders end in "/"), with each file's bytes.
+inline std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    auto name = std::filesystem::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      entries[name + "/"] = "";
+    } else {
+      entries[name] = read_file(entry.path());
+    }
+  }
+  return entries;
+}
+
+// An initialised launcher state in a temporary folder, with the mods folder and the game folder of the
+// edition "latest" made.
+class ModFolderTest : public ::testing::Test {
+ protected:
+  ModFolderTest() {
+    set_launcher_folders(state, base.path());
+    std::filesystem::create_directories(mods);
+    std::filesystem::create_directories(game);
+  }
+
+  void stage(const std::string& mod_id, const std::string& name, std::string_view content) {
+    write_file(mods / mod_id / name, content);
+  }
+  void place(const std::string& name, std::string_view content) { write_file(game / name, content); }
+  std::map<std::string, std::string> game_files() const { return snapshot(game); }
+
+  // Runs `run` with the n-th file operation failing, for n = 1, 2, ... until a run succeeds. A failed
+  // run must leave everything below the temporary folder as it was. Gives the number of failed runs.
+  int expect_every_failure_rolls_back(const std::function<bool()>& run) {
+    const auto before = snapshot(base.path());
+    for (int n = 1; n < 1000; ++n) {
+      FailingFileOps ops(n);
+      ScopedFileOps scoped(ops);
+      if (run()) {
+        // Only the last step, dropping what was replaced, may fail without failing the command.
+        EXPECT_LE(ops.calls(), n);
+        return n - 1;
+      }
+      EXPECT_EQ(snapshot(base.path()), before) << "with operation " << n << " failing";
+    }
+    ADD_FAILURE() << "never succeeded";
+    return 0;
+  }
+
+  TempFolder base;
+  StatePtr shared_state = std::make_shared<State>();
+  State& state = *shared_state;
+  const std::filesystem::path mods = base / "Korvash" / "Launcher" / "mods" / "latest";
+  const std::filesystem::path game = base / "Korvash CE" / "game";
+};
+
+}  // namespace korvash::testing

@@ -1,0 +1,126 @@
+#include "mods/withdraw_mod.hpp"
+
+#include <gtest/gtest.h>
+
+#include "mod_test_folders.hpp"
+#include "mods/folder_listing.hpp"
+#include "mods/mod_manifest_file.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FailingFileOps;
+using testing::ModFolderTest;
+using Files = std::map<std::string, std::string>;
+
+class WithdrawModTest : public ModFolderTest {
+ protected:
+  // Game-folder files that belong to other mods or to the game, whatever is withdrawn here.
+  const Files others = {{"resources0.k7z", "base game"}, {"resources3-SD.k7z", "SD"},
+                        {"other-3.k7z", "other"},        {"cool.cfg", "cfg"},
+                        {"cool-2.txt", "text"},          {"resourceshd.txt", "txt"}};
+
+  void place_others() {
+    for (const auto& [name, content] : others) place(name, content);
+  }
+};
+
+TEST_F(WithdrawModTest, CopiesUnderEveryLoadOrderNameGoAndOtherFilesStay) {
+  stage("hd", "ResourcesHD.k7z", "staged");
+  stage("hd", "Cfg.XML", "staged");
+  stage("hd", "notes.txt", "staged");
+  place_others();
+  for (const char* copy :
+       {"resources3-HD.k7z", "resourcesHD-3.k7z", "RESOURCES12-hd.K7Z", "resourceshd.k7z", "cfg.xml"}) {
+    place(copy, "deployed");
+  }
+  ASSERT_TRUE(disable_mod(state, "latest", "hd"));
+  EXPECT_EQ(game_files(), others);
+}
+
+TEST_F(WithdrawModTest, TheManifestNamesTheFilesWhenTheStagingFolderGivesNone) {
+  fs::create_directories(mods / "cool");
+  // Ids match exactly: the entry "COOL" would take another mod's file with it.
+  InstalledMod other{.id = "COOL", .files = {{.filename = "other-3.k7z"}}};
+  InstalledMod mod{.id = "cool", .files = {{.filename = "cool.k7z"}, {.filename = "cfg.xml"}}};
+  ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {other, mod}}));
+  place_others();
+  for (const char* copy : {"cool-2.k7z", "cool.k7z", "cfg.xml"}) place(copy, "deployed");
+
+  ASSERT_TRUE(disable_mod(state, "latest", "cool"));
+  EXPECT_EQ(game_files(), others);
+}
+
+TEST_F(WithdrawModTest, TheGamesBaseArchiveIsNeverRemoved) {
+  stage("base", "resources0.k7z", "a mod's file of that name");
+  place("resources0.k7z", "base game");
+  place("resources0-2.k7z", "the mod's copy");
+  ASSERT_TRUE(disable_mod(state, "latest", "base"));
+  ASSERT_TRUE(disable_mod_file(state, "latest", "base", "Resources0.k7z"));
+  EXPECT_EQ(game_files(), (Files{{"resources0.k7z", "base game"}}));
+}
+
+TEST_F(WithdrawModTest, OneFileByItsArchiveStemOrItsWholeName) {
+  place_others();
+  for (const char* copy : {"cool-1.k7z", "cool-7.k7z", "cool.k7z", "cfg.xml", "CFG.xml"})
+    place(copy, "deployed");
+  ASSERT_TRUE(disable_mod_file(state, "latest", "cool", "Cool.K7Z"));
+  ASSERT_TRUE(disable_mod_file(state, "latest", "cool", "cfg.xml"));
+  ASSERT_TRUE(disable_mod_file(state, "latest", "cool", "gone.xml"));
+  auto expected = others;
+  expected["CFG.xml"] = "deployed";
+  EXPECT_EQ(game_files(), expected);
+}
+
+TEST_F(WithdrawModTest, NothingToDoWithoutAGameFolder) {
+  stage("cool", "cool.k7z", "staged");
+  fs::remove_all(game);
+  EXPECT_TRUE(disable_mod(state, "latest", "cool"));
+  EXPECT_TRUE(disable_mod_file(state, "latest", "cool", "cool.k7z"));
+  EXPECT_FALSE(fs::exists(game));
+}
+
+TEST_F(WithdrawModTest, AFileThatCannotBeMovedStopsTheWithdrawalBeforeAnythingIsRemoved) {
+  stage("cool", "cool.k7z", "staged");
+  place("cool-1.k7z", "first copy");
+  place("cool-2.k7z", "second copy");
+  place("cool-3.k7z", "third copy");
+  const auto listed = *list_file_names(game);
+  const auto before = game_files();
+
+  FailingFileOps ops(2, FailingFileOps::Kind::rename);
+  ScopedFileOps scoped(ops);
+  auto withdrawn = disable_mod(state, "latest", "cool");
+  ASSERT_FALSE(withdrawn);
+  EXPECT_EQ(withdrawn.error(),
+            "Cannot remove '" + listed[1] +
+                "': the file is locked by another process.\nClose the game and try again.\n"
+                "Input/output error (os error 5)");
+  EXPECT_EQ(game_files(), before);
+}
+
+TEST_F(WithdrawModTest, EveryFailureOfDisableModBringsEveryFileBackByteForByte) {
+  stage("cool", "cool.k7z", "staged");
+  stage("cool", "cfg.xml", "staged");
+  place_others();
+  place("cool-1.k7z", std::string(100000, 'x'));
+  place("cool.k7z", "");
+  place("cfg.xml", "settings");
+
+  const int failures =
+      expect_every_failure_rolls_back([&] { return disable_mod(state, "latest", "cool").has_value(); });
+  EXPECT_GE(failures, 4);
+  for (const auto& [name, content] : others) EXPECT_EQ(testing::read_file(game / name), content);
+  EXPECT_FALSE(fs::exists(game / "cool-1.k7z"));
+}
+
+TEST_F(WithdrawModTest, WithdrawingLeavesNoBackupBehind) {
+  stage("cool", "cool.k7z", "staged");
+  place("cool-1.k7z", "copy");
+  ASSERT_TRUE(disable_mod(state, "latest", "cool"));
+  EXPECT_TRUE(fs::is_empty(game));
+}
+
+}  // namespace
+}  // namespace korvash
