@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libarchive-dev libssl-dev libpcre2-dev libicu-dev
   libspdlog-dev libfmt-dev libzstd-dev libbz2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth dbus dbus-x11 webkit2gtk-driver hyperfine clang-format
+  xvfb xauth dbus dbus-x11 x11-utils libglib2.0-bin webkit2gtk-driver minisign hyperfine clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,23 +8,18 @@
 #include <vector>
 
 #include "framework/app_handle.hpp"
+#include "framework/embedded_file.hpp"
 #include "framework/invocation.hpp"
 
 namespace korvash::framework {
 
-// A file of the front end stored inside the program.
-struct EmbeddedFile {
-  std::string_view path;  // relative to the front end's root, with '/' separators: "index.html"
-  std::span<const unsigned char> bytes;
-};
-
 struct TrayMenuItem {
   enum class Kind { item, check_item, submenu, separator };
   Kind kind = Kind::item;
-  std::string id;     // what the tray event carries; empty for submenus and separators
+  std::string id;  // what the tray event carries; empty for submenus and separators
   std::string title;
   bool enabled = true;
-  bool checked = false;  // check items only
+  bool checked = false;                // check items only
   std::vector<TrayMenuItem> children;  // submenus only
 };
 
@@ -58,7 +53,7 @@ struct Handlers {
 };
 
 struct AppConfig {
-  std::string app_id;        // also program name, window class and desktop-file id
+  std::string app_id;  // also program name, window class and desktop-file id
   std::string product_name;
   std::string version;
   std::string log_file_stem;  // name of the log file in the log folder, without ".log"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,6 +18,12 @@ class AppHandle {
   // Sends an event with a JSON payload to the page. Safe from any thread: the event is delivered on the
   // user-interface thread, in the order of the calls.
   virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+
+  // Shows a desktop notification with a title and a body, both plain text that the handle escapes for
+  // the notification server's markup. Its default action runs `on_activated` on the user-interface
+  // thread, also after the caller has gone. Safe from any thread.
+  virtual Result<> show_notification(std::string_view title, std::string_view body,
+                                     std::function<void(AppHandle&)> on_activated) = 0;
 
   // The calls below belong to the user-interface thread.
   virtual Result<> set_tray_item_enabled(std::string_view id, bool enabled) = 0;

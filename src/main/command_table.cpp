@@ -1,16 +1,26 @@
 #include "main/command_table.hpp"
 
 #include "main/dispatcher_commands.hpp"
+#include "main/game_commands.hpp"
+#include "main/edition_commands.hpp"
 #include "main/init.hpp"
 #include "main/location_commands.hpp"
 #include "main/settings_commands.hpp"
+#include "main/tray_commands.hpp"
 #include "main/version_commands.hpp"
 #include "mods/deploy_mod.hpp"
+#include "mods/game_folder_scan.hpp"
+#include "mods/import_mod_files.hpp"
+#include "mods/maps.hpp"
+#include "mods/mod_download.hpp"
 #include "mods/mod_folder_commands.hpp"
 #include "mods/mod_hash.hpp"
 #include "mods/mod_manifest_file.hpp"
 #include "mods/mod_manifest_reader.hpp"
+#include "mods/mod_package_extraction.hpp"
+#include "mods/mod_text_files.hpp"
 #include "mods/reorder_mod.hpp"
+#include "mods/uninstall_mod.hpp"
 #include "mods/withdraw_mod.hpp"
 
 namespace korvash {
@@ -48,24 +58,24 @@ std::vector<Command> build_table() {
       command("fetch_last_modified", task, not_available, string("url")),
 
       // Edition operations and cancelling them.
-      command("download_and_install", task, not_available, state, app, string("appName"), string("profile"),
+      command("download_and_install", task, download_and_install, state, app, string("appName"), string("profile"),
               strings("zipUrls"), strings("sigUrls")),
-      command("patch_update", task, not_available, state, app, string("appName"), string("profile"),
+      command("patch_update", task, patch_update, state, app, string("appName"), string("profile"),
               string("manifestUrl")),
-      command("verify_files", task, not_available, state, app, string("appName"), string("profile"),
+      command("verify_files", task, verify_files, state, app, string("appName"), string("profile"),
               string("manifestUrl")),
-      command("uninstall", task, not_available, state, string("appName"), string("profile"), string("manifestUrl")),
-      command("cancel_task", in_place, not_available, state),
+      command("uninstall", task, uninstall, state, string("appName"), string("profile"), string("manifestUrl")),
+      command("cancel_task", in_place, cancel_task, state),
 
       // Running games.
-      command("launch", task, not_available, state, app, string("appName"), string("profile")),
-      command("is_game_running", in_place, not_available, string("profile")),
-      command("stop_game", in_place, not_available, string("profile")),
+      command("launch", task, launch, state, app, string("appName"), string("profile")),
+      command("is_game_running", in_place, is_game_running, string("profile")),
+      command("stop_game", in_place, stop_game, string("profile")),
 
       // Tray and notifications.
-      command("set_tray_notifications_label", in_place, not_available, app, boolean("enabled")),
-      command("set_tray_play_enabled", in_place, not_available, app, string("profile"), boolean("enabled")),
-      command("show_notification", in_place, not_available, app, string("title"), string("body")),
+      command("set_tray_notifications_label", in_place, set_tray_notifications_label, app, boolean("enabled")),
+      command("set_tray_play_enabled", in_place, set_tray_play_enabled, app, string("profile"), boolean("enabled")),
+      command("show_notification", in_place, show_notification, app, string("title"), string("body")),
 
       // Mods and maps.
       command("get_mods_dir", in_place, get_mods_dir, state, string("profile")),
@@ -87,21 +97,21 @@ std::vector<Command> build_table() {
               u32("oldLoadOrder"), u32("newLoadOrder")),
       command("restore_mod_filenames", in_place, restore_mod_filenames, state, string("profile"), string("modId"),
               u32("loadOrder")),
-      command("uninstall_mod", in_place, not_available, state, string("profile"), string("modId")),
-      command("enable_map", in_place, not_available, state, string("profile"), string("modId")),
-      command("disable_map", in_place, not_available, state, string("profile"), string("modId")),
-      command("uninstall_map", in_place, not_available, state, string("profile"), string("modId")),
-      command("download_mod_file", task, not_available, app, state, string("profile"), string("modId"),
+      command("uninstall_mod", in_place, uninstall_mod, state, string("profile"), string("modId")),
+      command("enable_map", in_place, enable_map, state, string("profile"), string("modId")),
+      command("disable_map", in_place, disable_map, state, string("profile"), string("modId")),
+      command("uninstall_map", in_place, uninstall_map, state, string("profile"), string("modId")),
+      command("download_mod_file", task, download_mod_file, app, state, string("profile"), string("modId"),
               string("url"), string("filename")),
-      command("extract_mod_package", in_place, not_available, state, string("profile"), string("modId"),
+      command("extract_mod_package", in_place, extract_mod_package, state, string("profile"), string("modId"),
               string("archiveFilename")),
-      command("scan_game_mods", in_place, not_available, state, string("profile")),
-      command("detect_unknown_mods", in_place, not_available, state, string("profile")),
-      command("import_mod_files", in_place, not_available, state, string("profile"), string("modId"),
+      command("scan_game_mods", in_place, scan_game_mods, state, string("profile")),
+      command("detect_unknown_mods", in_place, detect_unknown_mods, state, string("profile")),
+      command("import_mod_files", in_place, import_mod_files, state, string("profile"), string("modId"),
               strings("filenames")),
-      command("read_mod_file_content", in_place, not_available, state, string("profile"), string("modId"),
+      command("read_mod_file_content", in_place, read_mod_file_content, state, string("profile"), string("modId"),
               string("filename")),
-      command("write_mod_file_content", in_place, not_available, state, string("profile"), string("modId"),
+      command("write_mod_file_content", in_place, write_mod_file_content, state, string("profile"), string("modId"),
               string("filename"), string("content"), u32("loadOrder"), boolean("isEnabled")),
   };
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,18 @@ namespace fs = std::filesystem;
 
 std::error_code last_error() {
   return {errno, std::system_category()};
+}
+
+std::error_code write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return last_error();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
 }
 
 class SystemFileOps final : public FileOps {
@@ -47,6 +60,28 @@ class SystemFileOps final : public FileOps {
     if (::lstat(to.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
     if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
     return {};
+  }
+
+  std::error_code rename_replacing(const fs::path& from, const fs::path& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+    return {};
+  }
+
+  std::expected<fs::path, std::error_code> write_temporary_file(const fs::path& target,
+                                                                std::string_view bytes) override {
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return std::unexpected(last_error());
+    std::error_code error = write_all(fd, bytes);
+    // mkostemp makes the file readable by its owner alone; the files it stands in for are not private.
+    if (!error && ::fchmod(fd, 0644) != 0) error = last_error();
+    if (!error && ::fsync(fd) != 0) error = last_error();
+    if (::close(fd) != 0 && !error) error = last_error();
+    if (error) {
+      ::unlink(temporary.c_str());
+      return std::unexpected(error);
+    }
+    return fs::path(temporary);
   }
 
   std::error_code remove(const fs::path& path) override {

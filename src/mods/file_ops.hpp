@@ -23,6 +23,13 @@ class FileOps {
   // Renames within one file system; an existing entry at `to` is never replaced (EEXIST).
   virtual std::error_code rename_no_replace(const std::filesystem::path& from,
                                             const std::filesystem::path& to) = 0;
+  // Renames within one file system, replacing an existing file at `to` in one step.
+  virtual std::error_code rename_replacing(const std::filesystem::path& from,
+                                           const std::filesystem::path& to) = 0;
+  // Writes the bytes to a new file of a fresh hidden name beside `target`, on the disk before it
+  // returns. A failure leaves no file behind.
+  virtual std::expected<std::filesystem::path, std::error_code> write_temporary_file(
+      const std::filesystem::path& target, std::string_view bytes) = 0;
   // Removes a file, a link or an empty folder.
   virtual std::error_code remove(const std::filesystem::path& path) = 0;
   // Removes a folder with everything in it; a link is removed itself, not what it points to.

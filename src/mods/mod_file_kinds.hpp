@@ -13,4 +13,16 @@ inline bool is_xml_name(std::string_view lowered_name) {
   return lowered_name.ends_with(".xml");
 }
 
+// The game's own base archive: never a mod's, though its name looks like one.
+inline bool is_base_game_archive(std::string_view lowered_name) {
+  return lowered_name == "resources0.k7z";
+}
+
+// A file of the game folder that looks like a mod archive: "resources…" ending with ".k7z", other than
+// the base archive.
+inline bool is_mod_archive_candidate(std::string_view lowered_name) {
+  return lowered_name.starts_with("resources") && is_archive_name(lowered_name) &&
+         !is_base_game_archive(lowered_name);
+}
+
 }  // namespace korvash

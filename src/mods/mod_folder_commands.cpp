@@ -3,14 +3,12 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <system_error>
 
-#include "mods/file_ops.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_folders.hpp"
+#include "mods/staging_folder.hpp"
 #include "platform/file_manager.hpp"
 #include "platform/path_text.hpp"
-#include "utils/io_error.hpp"
 
 namespace korvash {
 
@@ -61,19 +59,7 @@ Result<> delete_mod_files(const State& state, std::string profile, std::string m
   auto locked = state.read();
   auto folders = resolve_mod_folders(*locked, profile, mod_id);
   if (!folders) return fail(folders.error());
-  std::error_code unreadable;
-  const auto entry = fs::symlink_status(folders->staging, unreadable);
-  if (unreadable || !fs::exists(entry)) return {};
-  // Only a folder (or a link, which goes itself) is a staging folder: a mod id that names another file
-  // of the mods folder, such as its manifest, must not delete it.
-  if (!fs::is_directory(entry) && !fs::is_symlink(entry)) {
-    return fail(
-        io_error_message("Failed to delete mod files.", std::make_error_code(std::errc::not_a_directory)));
-  }
-  if (auto error = file_ops().remove_all(folders->staging)) {
-    return fail(io_error_message("Failed to delete mod files.", error));
-  }
-  return {};
+  return delete_staging_folder(folders->staging);
 }
 
 }  // namespace korvash

@@ -1,7 +1,5 @@
 #include "mods/withdraw_mod.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -14,10 +12,8 @@
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
 #include "mods/mod_id_check.hpp"
-#include "mods/mod_manifest_file.hpp"
-#include "mods/move_aside_backup.hpp"
 #include "mods/name_case.hpp"
-#include "platform/os_error.hpp"
+#include "mods/withdrawal.hpp"
 
 namespace korvash {
 namespace {
@@ -57,13 +53,10 @@ ModNames staged_names(const fs::path& staging) {
 // The files the edition's manifest lists for the mod, for a staging folder that gives nothing.
 ModNames listed_names(const fs::path& mods_folder, const std::string& mod_id) {
   ModNames names;
-  const auto manifest = load_manifest_or_default(mods_folder);
-  auto mod = std::ranges::find(manifest.mods, mod_id, &InstalledMod::id);
-  if (mod == manifest.mods.end()) return names;
-  for (const auto& file : mod->files) {
-    auto lowered = lower_case(file.filename);
+  for (const auto& filename : manifest_file_names(mods_folder, mod_id)) {
+    auto lowered = lower_case(filename);
     if (is_archive_name(lowered)) {
-      names.archive_stems.insert(lowered_stem(file.filename));
+      names.archive_stems.insert(lowered_stem(filename));
     } else {
       names.plain_names.insert(std::move(lowered));
     }
@@ -86,19 +79,12 @@ bool is_copy(const std::string& name, const ModNames& names) {
   return is_archive_copy(name, names.archive_stems);
 }
 
-std::string removal_failure(const std::string& name, const std::error_code& error) {
-  return fmt::format(
-      "Cannot remove '{}': the file is locked by another process.\nClose the game and try again.\n{}", name,
-      platform::os_error_text(error));
-}
-
 }  // namespace
 
-Result<> disable_mod(const State& state, std::string profile, std::string mod_id) {
-  auto locked = state.read();
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+Result<> withdraw_mod(const LauncherState& state, const std::string& profile, const std::string& mod_id) {
+  auto folders = resolve_mod_folders(state, profile, mod_id);
   if (!folders) return fail(folders.error());
-  const auto game = game_folder_for_profile(*locked, profile);
+  const auto game = game_folder_for_profile(state, profile);
   if (!path_exists(game)) return {};
 
   auto names = staged_names(folders->staging);
@@ -109,15 +95,11 @@ Result<> disable_mod(const State& state, std::string profile, std::string mod_id
   std::ranges::copy_if(*listed, std::back_inserter(copies),
                        [&](const auto& name) { return is_copy(name, names); });
 
-  MoveAsideBackup backup(game);
-  for (const auto& name : copies) {
-    if (auto error = backup.move_aside(name)) {
-      backup.restore();
-      return fail(removal_failure(name, error));
-    }
-  }
-  backup.discard();
-  return {};
+  return remove_all_or_nothing(game, copies);
+}
+
+Result<> disable_mod(const State& state, std::string profile, std::string mod_id) {
+  return withdraw_mod(*state.read(), profile, mod_id);
 }
 
 Result<> disable_mod_file(const State& state, std::string profile, std::string mod_id, std::string filename) {

@@ -12,6 +12,9 @@ namespace korvash {
 // else from its entry in the edition's manifest. The game's own base archive is never removed.
 Result<> disable_mod(const State& state, std::string profile, std::string mod_id);
 
+// The same for a caller that holds the state's lock already.
+Result<> withdraw_mod(const LauncherState& state, const std::string& profile, const std::string& mod_id);
+
 // Removes the game-folder copies of one file: an archive under any of its load-order names, any other
 // file under its own name. Copies removed before a failure stay removed.
 Result<> disable_mod_file(const State& state, std::string profile, std::string mod_id, std::string filename);

@@ -22,15 +22,32 @@ constexpr long receive_buffer_size = 256 * 1024;
 
 const char* const cancelled_text = "CANCELLED";
 
+// Hidden and with an ending of its own, so that nothing takes an unfinished body for the file.
+std::filesystem::path partial_path(const std::filesystem::path& destination) {
+  return destination.parent_path() / ("." + destination.filename().string() + ".part");
+}
+
 // One download from request to closed file. The transfer's hooks record why they ended it, so the
 // outcome can be told apart from the client's own failures afterwards.
 class Download {
  public:
   Download(const std::string& url, const std::filesystem::path& destination, framework::AppHandle* app,
-           const std::atomic<bool>* cancel)
-      : url_(url), destination_(destination), app_(app), cancel_(cancel) {}
+           const std::atomic<bool>* cancel, PartialDownload policy)
+      : url_(url),
+        destination_(destination),
+        writing_(policy == PartialDownload::kept ? destination : partial_path(destination)),
+        app_(app),
+        cancel_(cancel),
+        policy_(policy) {}
 
   Result<> run() {
+    Result<> outcome = receive();
+    if (!outcome && policy_ == PartialDownload::discarded) remove_written();
+    return outcome;
+  }
+
+ private:
+  Result<> receive() {
     HttpTransfer transfer(url_);
     transfer.set_receive_buffer_size(receive_buffer_size);
     transfer.on_head([this](const ResponseHead& head) { return accept(head); });
@@ -51,10 +68,14 @@ class Download {
       return fail(fmt::format("Downloaded 0 bytes from `{}`. The file may not exist on the server.", url_));
     }
     if (const std::error_code error = close_file(std::move(file_))) return fail(write_failure(error));
+    if (policy_ == PartialDownload::discarded) {
+      std::error_code error;
+      std::filesystem::rename(writing_, destination_, error);
+      if (error) return fail(creation_failure(error));
+    }
     return {};
   }
 
- private:
   bool accept(const ResponseHead& head) {
     if (!head.succeeded()) {
       failure_ = fmt::format("Download failed with HTTP status {} for `{}`.", head.status, url_);
@@ -62,10 +83,9 @@ class Download {
     }
     content_length_ = head.content_length;
     total_ = head.content_length.value_or(0);
-    auto created = create_file_for_write(destination_);
+    auto created = create_file_for_write(writing_);
     if (!created) {
-      failure_ = io_error_message(fmt::format("Failed to create file `{}`.", destination_.string()),
-                                  created.error());
+      failure_ = creation_failure(created.error());
       return false;
     }
     file_ = std::move(*created);
@@ -101,10 +121,20 @@ class Download {
   bool cancel_requested() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
 
   Result<> discard() {
+    remove_written();
+    return fail(cancelled_text);
+  }
+
+  // An error of the removal is ignored: the failure that led here is the one to report.
+  void remove_written() {
     file_.reset();
     std::error_code ignored;
-    std::filesystem::remove(destination_, ignored);
-    return fail(cancelled_text);
+    std::filesystem::remove(writing_, ignored);
+  }
+
+  // The player is told about the file asked for, whatever name its body was written under.
+  std::string creation_failure(const std::error_code& error) const {
+    return io_error_message(fmt::format("Failed to create file `{}`.", destination_.string()), error);
   }
 
   static std::string write_failure(const std::error_code& error) {
@@ -113,8 +143,10 @@ class Download {
 
   const std::string& url_;
   const std::filesystem::path& destination_;
+  const std::filesystem::path writing_;
   framework::AppHandle* app_;
   const std::atomic<bool>* cancel_;
+  const PartialDownload policy_;
 
   File file_;
   std::optional<std::string> failure_;
@@ -127,9 +159,15 @@ class Download {
 
 }  // namespace
 
+Result<> download_to_file(const std::string& url, const std::filesystem::path& destination,
+                          framework::AppHandle* app, const std::atomic<bool>* cancel,
+                          PartialDownload policy) {
+  return Download(url, destination, app, cancel, policy).run();
+}
+
 Result<> download_with_progress(const std::string& url, const std::filesystem::path& destination,
                                 framework::AppHandle* app, const std::atomic<bool>* cancel) {
-  return Download(url, destination, app, cancel).run();
+  return download_to_file(url, destination, app, cancel, PartialDownload::kept);
 }
 
 }  // namespace korvash

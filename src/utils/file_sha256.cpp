@@ -5,16 +5,16 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <cerrno>
 #include <memory>
-#include <vector>
 
 #include "platform/os_error.hpp"
+#include "utils/block_reader.hpp"
 #include "utils/file_handle.hpp"
 
 namespace korvash {
 namespace {
 
+// Large blocks, read one ahead of the digest: hashing, not reading, then sets the pace.
 constexpr std::size_t read_block_size = 1 << 20;
 
 struct DigestContextFree {
@@ -51,16 +51,15 @@ Result<std::string> file_sha256(const std::filesystem::path& path) {
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return fail(fmt::format("Error reading `{}` for hashing.\n{}", path.string(), openssl_error_text()));
   }
-  std::vector<unsigned char> block(read_block_size);
+  BlockReader reader(file->get(), read_block_size);
   for (;;) {
-    const std::size_t count = std::fread(block.data(), 1, block.size(), file->get());
-    if (count > 0) EVP_DigestUpdate(context.get(), block.data(), count);
-    if (count == block.size()) continue;
-    if (std::ferror(file->get()) != 0) {
-      return fail(
-          fmt::format("Error reading `{}` for hashing.\n{}", path.string(), platform::last_os_error_text()));
+    const auto block = reader.next();
+    if (!block) {
+      return fail(fmt::format("Error reading `{}` for hashing.\n{}", path.string(),
+                              platform::os_error_text(block.error())));
     }
-    break;
+    if (block->empty()) break;
+    EVP_DigestUpdate(context.get(), block->data(), block->size());
   }
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;

@@ -40,6 +40,7 @@ bool is_visible_header_text(std::string_view value) {
 
 struct HttpTransfer::Curl {
   CURL* handle = nullptr;
+  bool owns_handle = false;
   CURLcode setup = CURLE_OK;
   char error_text[CURL_ERROR_SIZE] = {};
   HeadHook head_hook;
@@ -53,6 +54,27 @@ struct HttpTransfer::Curl {
   template <class Value>
   void set(CURLoption option, Value value) {
     if (setup == CURLE_OK) setup = curl_easy_setopt(handle, option, value);
+  }
+
+  void configure(const std::string& url) {
+    if (handle == nullptr) {
+      setup = CURLE_FAILED_INIT;
+      return;
+    }
+    set(CURLOPT_ERRORBUFFER, error_text);
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, max_redirects);
+    // Worker threads must not receive the signals libcurl would otherwise use for its time limits.
+    set(CURLOPT_NOSIGNAL, 1L);
+    // A proxy's own answer to CONNECT is not the server's head.
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_HEADERFUNCTION, &Curl::receive_header);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_WRITEFUNCTION, &Curl::receive_body);
+    set(CURLOPT_WRITEDATA, this);
   }
 
   template <class Step>
@@ -127,31 +149,35 @@ struct HttpTransfer::Curl {
   }
 };
 
+HttpSession::HttpSession() {
+  initialize_curl_once();
+  handle_ = curl_easy_init();
+}
+
+HttpSession::~HttpSession() {
+  curl_easy_cleanup(handle_);
+}
+
 HttpTransfer::HttpTransfer(const std::string& url) : curl_(std::make_unique<Curl>()) {
   initialize_curl_once();
   curl_->handle = curl_easy_init();
-  if (curl_->handle == nullptr) {
-    curl_->setup = CURLE_FAILED_INIT;
-    return;
-  }
-  curl_->set(CURLOPT_ERRORBUFFER, curl_->error_text);
-  curl_->set(CURLOPT_URL, url.c_str());
-  curl_->set(CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_->set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_->set(CURLOPT_FOLLOWLOCATION, 1L);
-  curl_->set(CURLOPT_MAXREDIRS, max_redirects);
-  // Worker threads must not receive the signals libcurl would otherwise use for its time limits.
-  curl_->set(CURLOPT_NOSIGNAL, 1L);
-  // A proxy's own answer to CONNECT is not the server's head.
-  curl_->set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_->set(CURLOPT_HEADERFUNCTION, &Curl::receive_header);
-  curl_->set(CURLOPT_HEADERDATA, curl_.get());
-  curl_->set(CURLOPT_WRITEFUNCTION, &Curl::receive_body);
-  curl_->set(CURLOPT_WRITEDATA, curl_.get());
+  curl_->owns_handle = true;
+  curl_->configure(url);
+}
+
+HttpTransfer::HttpTransfer(HttpSession& session, const std::string& url) : curl_(std::make_unique<Curl>()) {
+  curl_->handle = session.handle_;
+  curl_->configure(url);
 }
 
 HttpTransfer::~HttpTransfer() {
-  curl_easy_cleanup(curl_->handle);
+  if (curl_->owns_handle) {
+    curl_easy_cleanup(curl_->handle);
+  } else if (curl_->handle != nullptr) {
+    // The session's handle goes back to libcurl's defaults, so it keeps no pointer into this transfer;
+    // its open connections stay.
+    curl_easy_reset(curl_->handle);
+  }
 }
 
 void HttpTransfer::request_head_only() {

@@ -24,9 +24,24 @@ struct ResponseHead {
 // Whether a header value holds only visible ASCII characters and tabs, the only values read as text.
 bool is_visible_header_text(std::string_view value);
 
-// One HTTP request with the launcher's client defaults: a libcurl handle of its own, redirects followed
-// (at most 10, over http and https only), the system's CA store and proxy variables as libcurl reads them,
-// no time limit and no header of ours. Each hook may end the transfer by returning false.
+// A client for requests made one after another: the transfers made with it share one libcurl handle,
+// which keeps its connections open between them, so a run of requests to one server uses one connection.
+// One transfer at a time, on one thread at a time.
+class HttpSession {
+ public:
+  HttpSession();
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
+  ~HttpSession();
+
+ private:
+  friend class HttpTransfer;
+  void* handle_;  // libcurl's easy handle, which its interface types as void
+};
+
+// One HTTP request with the launcher's client defaults: a libcurl handle of its own or the session's,
+// redirects followed (at most 10, over http and https only), the system's CA store and proxy variables as
+// libcurl reads them, no time limit and no header of ours. Each hook may end the transfer by returning false.
 class HttpTransfer {
  public:
   // Once, when the head of the final answer is complete, before any of its body.
@@ -37,6 +52,8 @@ class HttpTransfer {
   using WaitHook = std::function<bool()>;
 
   explicit HttpTransfer(const std::string& url);
+  // Runs on the session's handle; the session must outlive the transfer.
+  HttpTransfer(HttpSession& session, const std::string& url);
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
   ~HttpTransfer();

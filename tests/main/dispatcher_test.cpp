@@ -56,9 +56,6 @@ struct Rejection {
 };
 
 TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
-  const auto not_yet = [](std::string_view command) {
-    return "The command " + std::string(command) + " is not available yet.";
-  };
   // The mod commands refuse to touch files until init has fixed the folders: their arguments were read.
   const std::string before_init =
       "The launcher has not finished starting: its folders are not known yet. Try again in a moment.";
@@ -86,7 +83,6 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
        "invalid args `profile` for command `launch`: command launch missing required key profile"},
       {"download_and_install", R"({"appName":"Korvash","profile":"latest","zipUrls":"http://x","sigUrls":[]})",
        R"(invalid args `zipUrls` for command `download_and_install`: invalid type: string "http://x", expected a sequence)"},
-      {"is_game_running", R"({"profile":"latest"})", not_yet("is_game_running")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(call(c.command, json::parse(c.arguments)), std::unexpected(json(c.reply)))

@@ -13,7 +13,7 @@ namespace korvash::testing {
 // short would.
 class FailingFileOps final : public FileOps {
  public:
-  enum class Kind { any, copy, rename };
+  enum class Kind { any, copy, rename, remove, write };
 
   explicit FailingFileOps(int fail_at, Kind kind = Kind::any) : fail_at_(fail_at), kind_(kind) {}
 
@@ -41,12 +41,22 @@ class FailingFileOps final : public FileOps {
     if (fails(Kind::rename)) return io_error();
     return system_file_ops().rename_no_replace(from, to);
   }
+  std::error_code rename_replacing(const std::filesystem::path& from,
+                                   const std::filesystem::path& to) override {
+    if (fails(Kind::rename)) return io_error();
+    return system_file_ops().rename_replacing(from, to);
+  }
+  std::expected<std::filesystem::path, std::error_code> write_temporary_file(
+      const std::filesystem::path& target, std::string_view bytes) override {
+    if (fails(Kind::write)) return std::unexpected(io_error());
+    return system_file_ops().write_temporary_file(target, bytes);
+  }
   std::error_code remove(const std::filesystem::path& path) override {
-    if (fails(Kind::any)) return io_error();
+    if (fails(Kind::remove)) return io_error();
     return system_file_ops().remove(path);
   }
   std::error_code remove_all(const std::filesystem::path& path) override {
-    if (fails(Kind::any)) return io_error();
+    if (fails(Kind::remove)) return io_error();
     return system_file_ops().remove_all(path);
   }
 

@@ -46,14 +46,15 @@ class ModFolderTest : public ::testing::Test {
 
   // Runs `run` with the n-th file operation failing, for n = 1, 2, ... until a run succeeds. A failed
   // run must leave everything below the temporary folder as it was. Gives the number of failed runs.
-  int expect_every_failure_rolls_back(const std::function<bool()>& run) {
+  // Only the last `cleanup_steps` steps (dropping what was replaced, say) may fail without failing the
+  // command.
+  int expect_every_failure_rolls_back(const std::function<bool()>& run, int cleanup_steps = 1) {
     const auto before = snapshot(base.path());
     for (int n = 1; n < 1000; ++n) {
       FailingFileOps ops(n);
       ScopedFileOps scoped(ops);
       if (run()) {
-        // Only the last step, dropping what was replaced, may fail without failing the command.
-        EXPECT_LE(ops.calls(), n);
+        EXPECT_LT(ops.calls(), n + cleanup_steps);
         return n - 1;
       }
       EXPECT_EQ(snapshot(base.path()), before) << "with operation " << n << " failing";

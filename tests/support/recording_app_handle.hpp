@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +27,20 @@ class RecordingAppHandle : public framework::AppHandle {
     events_.push_back({std::string(event), payload});
   }
 
+  Result<> show_notification(std::string_view title, std::string_view body,
+                             std::function<void(framework::AppHandle&)> on_activated) override {
+    std::function<void()> hook;
+    {
+      std::lock_guard lock(mutex_);
+      notification_clicks_.push_back(std::move(on_activated));
+      hook = on_show_notification_;
+    }
+    auto shown = record_call("show_notification " + std::string(title) + "|" + std::string(body));
+    // Outside the lock, so that a hook may wait for other threads that show notifications.
+    if (hook) hook();
+    return shown;
+  }
+
   Result<> set_tray_item_enabled(std::string_view id, bool enabled) override {
     return record_call(std::string("set_tray_item_enabled ") + std::string(id) +
                        (enabled ? " true" : " false"));
@@ -41,6 +58,26 @@ class RecordingAppHandle : public framework::AppHandle {
     return window_visible_;
   }
   void exit(int code) override { record_call("exit " + std::to_string(code)); }
+
+  // Runs inside every show_notification, on the caller's thread.
+  void set_on_show_notification(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    on_show_notification_ = std::move(hook);
+  }
+  // Clicks the `index`-th notification shown, as the desktop would.
+  void click_notification(std::size_t index) {
+    std::function<void(framework::AppHandle&)> click;
+    {
+      std::lock_guard lock(mutex_);
+      click = notification_clicks_.at(index);
+    }
+    click(*this);
+  }
+  // Calls of these names are still recorded, then fail.
+  void fail_calls(std::set<std::string, std::less<>> names) {
+    std::lock_guard lock(mutex_);
+    failing_ = std::move(names);
+  }
 
   void set_window_visible(bool visible) {
     std::lock_guard lock(mutex_);
@@ -69,7 +106,9 @@ class RecordingAppHandle : public framework::AppHandle {
  private:
   Result<> record_call(std::string call) {
     std::lock_guard lock(mutex_);
+    const bool fails = failing_.contains(std::string_view(call).substr(0, call.find(' ')));
     calls_.push_back(std::move(call));
+    if (fails) return fail("The recording handle was told to fail this call.");
     return {};
   }
 
@@ -77,6 +116,9 @@ class RecordingAppHandle : public framework::AppHandle {
   std::vector<Event> events_;
   std::vector<std::string> calls_;
   bool window_visible_ = true;
+  std::set<std::string, std::less<>> failing_;
+  std::function<void()> on_show_notification_;
+  std::vector<std::function<void(framework::AppHandle&)>> notification_clicks_;
 };
 
 }  // namespace korvash::testing

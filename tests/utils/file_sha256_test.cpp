@@ -33,16 +33,18 @@ TEST_P(FileSha256Test, GivesTheLowerCaseHexDigest) {
   EXPECT_EQ(file_sha256(folder_ / "file"), GetParam().sha256);
 }
 
-// Sizes around the 64 KiB read block, where a lost or doubled block would show.
+// Sizes around the read block (1 MiB), where a lost, doubled or reordered block would show.
 INSTANTIATE_TEST_SUITE_P(
     Contents, FileSha256Test,
     ::testing::Values(
         DigestCase{"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         DigestCase{"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        DigestCase{"one_block", std::string(65536, 'a'),
-                   "bf718b6f653bebc184e1479f1935b8da974d701b893afcf49e701f3e2f9f9c5a"},
-        DigestCase{"block_and_a_byte", std::string(65537, 'a'),
-                   "008ffc88d3c96a9f307524eb361e47c5222a887fc45fa0c1fb8d429c5c23b430"}),
+        DigestCase{"one_block", std::string(1 << 20, 'a'),
+                   "9bc1b2a288b26af7257a36277ae3816a7d4f16e89c1e7e77d0a5c48bad62b360"},
+        DigestCase{"block_and_a_byte", std::string((1 << 20) + 1, 'a'),
+                   "4a3f0c0c213adea174f9a3d4c13177315b588bdb2e9c1012d3d0bf0453ca0f6a"},
+        DigestCase{"three_blocks_and_more", std::string(3 * (1 << 20) + 7, 'a'),
+                   "7d8aedf62548b6943c912ca5192d7a2c13322cd689d7a47d4b3944b4bb2e30c6"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(FileSha256, FailsForAMissingFileOrAFolder) {

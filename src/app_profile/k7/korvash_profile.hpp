@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app_profile/app_profile.hpp"
+#include "app_profile/k7/profile_services.hpp"
 
 namespace korvash::k7 {
 
@@ -11,8 +12,9 @@ namespace korvash::k7 {
 // fixed when it is made.
 class KorvashProfile final : public AppProfile {
  public:
-  KorvashProfile(std::filesystem::path install_path, std::filesystem::path temp_dir)
-      : install_path_(std::move(install_path)), temp_dir_(std::move(temp_dir)) {}
+  KorvashProfile(std::filesystem::path install_path, std::filesystem::path temp_dir,
+                 ProfileServices services = {})
+      : install_path_(std::move(install_path)), temp_dir_(std::move(temp_dir)), services_(services) {}
 
   // The game executable: the first candidate that exists, else the one directly in the install folder.
   std::filesystem::path game_exe_path() const;
@@ -41,6 +43,7 @@ class KorvashProfile final : public AppProfile {
  private:
   std::filesystem::path install_path_;
   std::filesystem::path temp_dir_;
+  ProfileServices services_;
 };
 
 }  // namespace korvash::k7

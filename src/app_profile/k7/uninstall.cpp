@@ -1,9 +1,74 @@
+#include <optional>
+#include <system_error>
+
+#include "app_profile/k7/file_removal.hpp"
 #include "app_profile/k7/korvash_profile.hpp"
+#include "app_profile/k7/manifest_fetch.hpp"
+#include "app_profile/relative_path.hpp"
+#include "utils/directories.hpp"
+#include "utils/file_handle.hpp"
 
 namespace korvash::k7 {
+namespace {
 
-Result<> KorvashProfile::uninstall(const std::string&) const {
-  return fail("Uninstalling is not available yet.");
+namespace fs = std::filesystem;
+
+// What launching writes into the game's autoexec.cfg; any other content is the player's.
+constexpr std::string_view kLauncherAutoexec = "set upd_checkForUpdates false\n";
+
+std::optional<std::string> read_whole_file(const fs::path& path) {
+  auto file = open_file_for_read(path);
+  if (!file) return std::nullopt;
+  std::string text;
+  char block[64 * 1024];
+  for (;;) {
+    const std::size_t count = std::fread(block, 1, sizeof block, file->get());
+    text.append(block, count);
+    if (count < sizeof block) break;
+  }
+  if (std::ferror(file->get()) != 0) return std::nullopt;
+  return text;
+}
+
+// The game's file list: the server's manifest, else the copy the last patch left in the game folder.
+std::optional<Manifest> find_file_list(const std::string& manifest_url, const fs::path& game) {
+  HttpSession session;
+  if (auto fetched = fetch_manifest(session, manifest_url)) return std::move(fetched->manifest);
+
+  const auto text = read_whole_file(game / "manifest.json");
+  if (!text) return std::nullopt;
+  auto local = parse_manifest(*text);
+  if (!local) return std::nullopt;
+  std::fputs("[manifest] Using local manifest.json as fallback.\n", stderr);
+  return std::move(*local);
+}
+
+}  // namespace
+
+Result<> KorvashProfile::uninstall(const std::string& manifest_url) const {
+  const fs::path game = game_dir();
+  std::error_code error;
+  if (!fs::exists(game, error)) return fail("Game is not installed.");
+
+  // Without a list nothing tells the game's files from the player's, and the folder may be one the
+  // player chose for other things too: nothing is deleted, and the edition stays installed.
+  const auto file_list = find_file_list(manifest_url, game);
+  if (!file_list) {
+    return fail(
+        "Cannot uninstall: the game's file list could not be read, neither from the server nor from the "
+        "installed manifest.json. No files were removed.");
+  }
+
+  for (const auto& [path, file] : file_list->files) {
+    if (const auto target = join_relative_path(game, path)) remove_file_if_present(*target);
+  }
+  remove_file_if_present(game / "manifest.json");
+  const fs::path autoexec = game / "game" / "autoexec.cfg";
+  if (read_whole_file(autoexec) == kLauncherAutoexec) remove_file_if_present(autoexec);
+  remove_empty_dirs(game);
+  remove_folder_if_empty(game);
+  remove_folder_if_empty(install_path_);
+  return {};
 }
 
 }  // namespace korvash::k7

@@ -1,9 +1,49 @@
+#include <fmt/format.h>
+
+#include <system_error>
+
 #include "app_profile/k7/korvash_profile.hpp"
+#include "app_profile/k7/manifest_fetch.hpp"
+#include "app_profile/relative_path.hpp"
+#include "utils/progress_info.hpp"
 
 namespace korvash::k7 {
+namespace {
 
-Result<bool> KorvashProfile::verify_files(framework::AppHandle&, const std::string&) const {
-  return fail("Verifying game files is not available yet.");
+namespace fs = std::filesystem;
+
+std::string manifest_failure(const ManifestFetchFailure& failure) {
+  switch (failure.fault) {
+    case ManifestFault::request:
+      return fmt::format("Failed to fetch manifest.\n{}", failure.detail);
+    case ManifestFault::status:
+      return fmt::format("Manifest download failed with HTTP {}.", failure.status);
+    case ManifestFault::body:
+      return fmt::format("Failed to read manifest response.\n{}", failure.detail);
+    case ManifestFault::parse:
+      break;
+  }
+  return fmt::format("Failed to parse manifest JSON.\n{}", failure.detail);
+}
+
+}  // namespace
+
+Result<bool> KorvashProfile::verify_files(framework::AppHandle& app, const std::string& manifest_url) const {
+  const fs::path game = game_dir();
+  std::error_code error;
+  if (!fs::exists(game, error)) return fail("Game is not installed.");
+  emit_progress(&app, {ProgressState::verifying, 0, 0});
+
+  HttpSession session;
+  auto fetched = fetch_manifest(session, manifest_url);
+  if (!fetched) return fail(manifest_failure(fetched.error()));
+
+  // Only presence counts here: content is what patching compares.
+  for (const auto& [path, file] : fetched->manifest.files) {
+    const auto target = join_relative_path(game, path);
+    if (target && !fs::exists(*target, error)) return true;
+  }
+  return false;
 }
 
 }  // namespace korvash::k7

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the end-to-end tests: the real program, driven through WebKitWebDriver under Xvfb, each test
+# file with its own display, session bus, driver and user folders.
+#   scripts/e2e.sh <path to korvash-launcher>
+set -euo pipefail
+
+binary=${1:?usage: scripts/e2e.sh <path to korvash-launcher>}
+[ -x "$binary" ] || { echo "No program at $binary" >&2; exit 1; }
+binary=$(realpath "$binary")
+
+for tool in node Xvfb WebKitWebDriver dbus-run-session gdbus xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "The end-to-end tests need $tool (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+cd "$(dirname "$0")/../tests/e2e"
+[ -d node_modules ] || npm ci --no-audit --no-fund
+KORVASH_LAUNCHER=$binary exec node --test

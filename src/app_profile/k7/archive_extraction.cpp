@@ -1,0 +1,188 @@
+#include "app_profile/k7/archive_extraction.hpp"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app_profile/k7/extraction_target.hpp"
+#include "app_profile/relative_path.hpp"
+#include "platform/os_error.hpp"
+#include "utils/file_handle.hpp"
+
+namespace korvash::k7 {
+namespace {
+
+namespace fs = std::filesystem;
+using framework::UniqueFd;
+
+// Reads of this size keep the system calls few on large archives.
+constexpr std::size_t read_block_size = 1 << 20;
+
+struct ReaderFree {
+  void operator()(archive* reader) const { archive_read_free(reader); }
+};
+using Reader = std::unique_ptr<archive, ReaderFree>;
+
+bool is_tar_gz_name(const fs::path& archive_path) {
+  std::string name = archive_path.filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return name.ends_with(".tar.gz") || name.ends_with(".tgz");
+}
+
+std::string reader_error(archive* reader) {
+  const char* text = archive_error_string(reader);
+  return text != nullptr ? text : "The archive is damaged.";
+}
+
+// Names as the archive gives them in UTF-8, or its own bytes when it cannot convert them.
+std::string_view utf8_or_raw(const char* utf8, const char* raw) {
+  if (utf8 != nullptr) return utf8;
+  return raw != nullptr ? raw : "";
+}
+
+// "." and "./" name the folder being filled: tar archives made from a folder's contents begin with one.
+bool names_the_folder_itself(std::string_view name) {
+  for (std::size_t start = 0; start <= name.size();) {
+    const auto end = std::min(name.find_first_of("/\\", start), name.size());
+    const auto component = name.substr(start, end - start);
+    if (!component.empty() && component != ".") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+Result<> write_all(int file, const void* data, std::size_t size, la_int64_t offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(file, bytes, size, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(platform::last_os_error_text());
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return {};
+}
+
+Result<> write_file_data(archive* reader, archive_entry* entry, int file, std::string_view name) {
+  la_int64_t end = 0;
+  for (;;) {
+    const void* block = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    const int status = archive_read_data_block(reader, &block, &size, &offset);
+    if (status == ARCHIVE_EOF) break;
+    // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
+    if (status != ARCHIVE_OK) {
+      return fail(fmt::format("Failed to read `{}` from the archive.\n{}", name, reader_error(reader)));
+    }
+    if (auto written = write_all(file, block, size, offset); !written) {
+      return fail(fmt::format("Failed to write `{}`.\n{}", name, written.error()));
+    }
+    end = offset + static_cast<la_int64_t>(size);
+  }
+  // A sparse entry may end in a hole that no block covers.
+  if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > end &&
+      ::ftruncate(file, static_cast<off_t>(archive_entry_size(entry))) != 0) {
+    return fail(fmt::format("Failed to write `{}`.\n{}", name, platform::last_os_error_text()));
+  }
+  return {};
+}
+
+Result<> extract_file(archive* reader, archive_entry* entry, ExtractionTarget& target,
+                      const fs::path& relative, std::string_view name) {
+  const auto mode = static_cast<mode_t>((archive_entry_perm(entry) & 0777) | 0600);
+  auto file = target.create_file(relative, mode);
+  if (!file) return fail(std::move(file.error()));
+  if (auto written = write_file_data(reader, entry, ::fileno(file->get()), name); !written) return written;
+  if (const auto error = close_file(std::move(*file))) {
+    return fail(fmt::format("Failed to write `{}`.\n{}", name, platform::os_error_text(error)));
+  }
+  return {};
+}
+
+Result<> extract_entry(archive* reader, archive_entry* entry, ExtractionTarget& target) {
+  const auto name = utf8_or_raw(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+  const auto type = archive_entry_filetype(entry);
+  const auto relative = join_relative_path({}, name);
+  if (!relative) {
+    if (type == AE_IFDIR && names_the_folder_itself(name)) return {};
+    return fail(fmt::format("The entry `{}` leads outside the folder.", name));
+  }
+  if (archive_entry_hardlink(entry) != nullptr || archive_entry_hardlink_utf8(entry) != nullptr) {
+    const auto existing_name = utf8_or_raw(archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
+    const auto existing = join_relative_path({}, existing_name);
+    if (!existing) {
+      return fail(fmt::format("The hard link `{}` points to `{}`, outside the folder.", name, existing_name));
+    }
+    return target.make_hard_link(*relative, *existing);
+  }
+  switch (type) {
+    case AE_IFREG:
+      return extract_file(reader, entry, target, *relative, name);
+    case AE_IFDIR:
+      return target.make_folder(*relative);
+    case AE_IFLNK:
+      return target.make_symlink(
+          *relative, utf8_or_raw(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry)));
+    default:
+      return fail(fmt::format("The entry `{}` is neither a file, a folder nor a link.", name));
+  }
+}
+
+Result<> extract_entries(archive* reader, bool is_tar_gz, const fs::path& folder) {
+  if (is_tar_gz && archive_filter_code(reader, 0) != ARCHIVE_FILTER_GZIP) {
+    return fail("The file is not gzip-compressed.");
+  }
+  auto target = ExtractionTarget::open(folder);
+  if (!target) return fail(std::move(target.error()));
+  for (;;) {
+    archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(reader, &entry);
+    if (status == ARCHIVE_EOF) return {};
+    if (status < ARCHIVE_WARN) return fail(reader_error(reader));
+    if (auto extracted = extract_entry(reader, entry, *target); !extracted) return extracted;
+  }
+}
+
+}  // namespace
+
+Result<> extract_archive(const fs::path& archive_path, const fs::path& folder) {
+  const bool is_tar_gz = is_tar_gz_name(archive_path);
+  const auto extraction_failure = [&](const std::string& detail) {
+    return fail(fmt::format(
+        "{}\n{}", is_tar_gz ? "Error while extracting tar.gz." : "Error while extracting zip.", detail));
+  };
+
+  UniqueFd file(::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return fail(fmt::format("Error while opening file.\n{}", platform::last_os_error_text()));
+
+  Reader reader(archive_read_new());
+  if (is_tar_gz) {
+    archive_read_support_filter_gzip(reader.get());
+    archive_read_support_format_tar(reader.get());
+  } else {
+    // The seekable reader takes the entries from the central directory, which is what counts in a zip.
+    archive_read_support_format_zip_seekable(reader.get());
+  }
+  if (archive_read_open_fd(reader.get(), file.get(), read_block_size) != ARCHIVE_OK) {
+    return extraction_failure(reader_error(reader.get()));
+  }
+  if (auto extracted = extract_entries(reader.get(), is_tar_gz, folder); !extracted) {
+    return extraction_failure(extracted.error());
+  }
+  return {};
+}
+
+}  // namespace korvash::k7

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+
+#include "app_profile/k7/patch_comparison.hpp"
+#include "app_profile/patch_result.hpp"
+#include "framework/app_handle.hpp"
+#include "platform/result.hpp"
+#include "utils/http_transfer.hpp"
+
+namespace korvash::k7 {
+
+// The fetching part of a patch run: the queued files one after another over the run's one client, each
+// downloaded into the temporary folder, checked against its digest and moved into place.
+//
+// The digest of a download is computed on a thread of its own while the next file downloads, and the file
+// is settled (placed, or skipped on a mismatch) before anything is done with that next one. So the lists,
+// the diagnostic lines, the files placed and the failure reported are those of one file at a time.
+class PatchFetch {
+ public:
+  PatchFetch(framework::AppHandle& app, HttpSession& session, const std::atomic<bool>& cancel, std::string base_url,
+             std::filesystem::path temp_dir, std::uint64_t total_size)
+      : app_(app),
+        session_(session),
+        cancel_(cancel),
+        base_url_(std::move(base_url)),
+        temp_dir_(std::move(temp_dir)),
+        total_(total_size) {}
+
+  Result<> fetch(const QueuedFile& queued);
+  // Settles the last file; the result is complete after it.
+  Result<> finish() { return settle(); }
+
+  PatchResult& result() { return result_; }
+
+ private:
+  // A download whose digest is still being computed.
+  struct Pending {
+    const QueuedFile* queued;
+    std::filesystem::path temp_file;
+    std::future<Result<std::string>> digest;
+  };
+
+  // The temporary file of a stored body, or none when the server does not offer the file.
+  Result<std::optional<std::filesystem::path>> download(const QueuedFile& queued, const std::string& url);
+  Result<> settle();
+
+  framework::AppHandle& app_;
+  HttpSession& session_;
+  const std::atomic<bool>& cancel_;
+  const std::string base_url_;
+  const std::filesystem::path temp_dir_;
+  const std::uint64_t total_;
+  std::uint64_t done_ = 0;  // the sizes of the queued files downloaded or skipped so far
+  std::optional<Pending> pending_;
+  PatchResult result_;
+};
+
+}  // namespace korvash::k7

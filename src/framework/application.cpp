@@ -1,0 +1,202 @@
+#include "framework/application.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <spdlog/spdlog.h>
+#include <webkit2/webkit2.h>
+
+#include <csignal>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "framework/app_scheme.hpp"
+#include "framework/automation.hpp"
+#include "framework/bridge.hpp"
+#include "framework/event_loop.hpp"
+#include "framework/file_logger.hpp"
+#include "framework/framework_calls.hpp"
+#include "framework/glib_ptr.hpp"
+#include "framework/gtk_app_handle.hpp"
+#include "framework/main_thread.hpp"
+#include "framework/main_window.hpp"
+#include "framework/runtime_folder.hpp"
+#include "framework/single_instance.hpp"
+#include "framework/tray.hpp"
+#include "platform/known_folders.hpp"
+
+namespace korvash::framework {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program's handlers run inside GTK's signal emission, which an exception must not cross.
+template <class Action>
+void guarded(std::string_view what, Action&& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    spdlog::error("{} failed: {}", what, error.what());
+  }
+}
+
+// Web storage of the page (its local storage above all) lives in the program's data folder.
+GObjectPtr<WebKitWebContext> new_web_context(std::string_view app_id) {
+  auto data = platform::local_app_data_dir();
+  const std::string folder = data ? (*data / app_id / "webview").string() : std::string();
+  GObjectPtr<WebKitWebsiteDataManager> storage(
+      webkit_website_data_manager_new("base-data-directory", data ? folder.c_str() : nullptr, nullptr));
+  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(storage.get()));
+  // The pages come from memory: a disk cache would only copy them.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  return context;
+}
+
+class Application {
+ public:
+  Application(const AppConfig& config, Handlers handlers, RunOptions options, const fs::path& runtime_folder);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application();
+
+  int run();
+  void exit(int code) { loop_.quit(code); }
+  void on_second_instance();
+
+ private:
+  void route(BridgeMessage message, ReplyHandle reply);
+  bool on_close_requested();
+  void on_tray_item(std::string_view id);
+
+  const AppConfig& config_;
+  Handlers handlers_;
+  std::shared_ptr<MainThread> main_thread_ = std::make_shared<MainThread>();
+  EventLoop loop_;
+  std::shared_ptr<GtkAppHandle> handle_ = std::make_shared<GtkAppHandle>(main_thread_);
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  std::unique_ptr<Bridge> bridge_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Tray> tray_;
+};
+
+Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
+                         const fs::path& runtime_folder)
+    : config_(config), handlers_(std::move(handlers)), context_(new_web_context(config.app_id)) {
+  register_app_scheme(context_.get(), config_.front_end);
+  if (options.automation) {
+    allow_automation(context_.get(), config_.app_id, [this] { return window_ ? window_->view() : nullptr; });
+  }
+  content_.reset(webkit_user_content_manager_new());
+  bridge_ = std::make_unique<Bridge>(
+      content_.get(), main_thread_,
+      [this](BridgeMessage message, ReplyHandle reply) { route(std::move(message), std::move(reply)); });
+  window_ = std::make_unique<MainWindow>(
+      config_.window, config_.window_icon_png, context_.get(), content_.get(), options.automation,
+      MainWindowEvents{.close_requested = [this] { return on_close_requested(); },
+                       .destroyed = [this] { loop_.quit(0); }});
+  bridge_->attach(window_->view());
+  tray_ = std::make_unique<Tray>(config_, runtime_folder, [this](std::string_view id) { on_tray_item(id); });
+  handle_->attach(
+      Shell{.window = window_.get(), .tray = tray_.get(), .bridge = bridge_.get(), .loop = &loop_});
+}
+
+Application::~Application() {
+  // Nothing queued for the user-interface thread may run against the parts taken down below.
+  main_thread_->close();
+  handle_->detach();
+  tray_.reset();
+  window_.reset();
+  bridge_.reset();
+}
+
+int Application::run() {
+  if (handlers_.setup) guarded("The setup step", [&] { handlers_.setup(*handle_); });
+  window_->show();
+  window_->load(app_uri(config_.window.start_page));
+  loop_.run();
+  return loop_.exit_code();
+}
+
+void Application::on_second_instance() {
+  if (handlers_.on_second_instance)
+    guarded("The second-start handler", [&] { handlers_.on_second_instance(*handle_); });
+}
+
+bool Application::on_close_requested() {
+  bool close = true;
+  if (handlers_.on_window_event) {
+    guarded("The window handler", [&] {
+      close = handlers_.on_window_event(*handle_, config_.window.label, WindowEvent::close_requested);
+    });
+  }
+  return close;
+}
+
+void Application::on_tray_item(std::string_view id) {
+  if (handlers_.on_tray_menu_item)
+    guarded("The tray handler", [&] { handlers_.on_tray_menu_item(*handle_, id); });
+}
+
+void Application::route(BridgeMessage message, ReplyHandle reply) {
+  if (is_framework_call(message.command)) {
+    reply.send(answer_framework_call({.window = window_->window(), .config = config_}, message.command,
+                                     message.args));
+    return;
+  }
+  if (!handlers_.on_invoke) return;  // the dropped handle rejects the call
+  guarded("The command handler", [&] {
+    handlers_.on_invoke(
+        Invocation{std::move(message.command), std::move(message.args), handle_, std::move(reply)});
+  });
+}
+
+// The session's request to end (logout, a terminal's ^C, a test driver) ends the loop like Quit, so
+// the tray icon and the socket are removed on the way out.
+class ExitOnSignals {
+ public:
+  explicit ExitOnSignals(Application& application) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+      sources_.push_back(g_unix_signal_add(signal, &end, &application));
+  }
+  ExitOnSignals(const ExitOnSignals&) = delete;
+  ExitOnSignals& operator=(const ExitOnSignals&) = delete;
+  ~ExitOnSignals() {
+    for (guint source : sources_) g_source_remove(source);
+  }
+
+ private:
+  static gboolean end(gpointer application) {
+    static_cast<Application*>(application)->exit(0);
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::vector<guint> sources_;
+};
+
+}  // namespace
+
+Result<int> run_application(const AppConfig& config, Handlers handlers, RunOptions options) {
+  auto folder = runtime_folder(config.app_id);
+  if (!folder) return std::unexpected(folder.error());
+  // Before any window or tray exists: a second start only hands over to the first.
+  auto instance = SingleInstance::claim(*folder, config.app_id);
+  if (!instance) return std::unexpected(instance.error());
+  if (!*instance) return 0;
+
+  install_file_logger(config.app_id, config.log_file_stem);
+  spdlog::info("{} {} starting", config.product_name, config.version);
+  g_set_prgname(config.app_id.c_str());
+  g_set_application_name(config.product_name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open display");
+  // After GTK's start, which sets the class from the program name with a capital first letter.
+  gdk_set_program_class(config.app_id.c_str());
+
+  Application application(config, std::move(handlers), options, *folder);
+  (*instance)->watch([&application] { application.on_second_instance(); });
+  const ExitOnSignals polite_end(application);
+  return application.run();
+}
+
+}  // namespace korvash::framework

@@ -1,0 +1,105 @@
+#include "framework/bridge.hpp"
+
+#include <fmt/format.h>
+
+#include "framework/app_scheme.hpp"
+#include "framework/bridge_script.hpp"
+#include "framework/glib_ptr.hpp"
+
+namespace korvash::framework {
+
+// A call of the page waiting for its reply. WebKit answers the page with an error when the last
+// reference goes without a reply, so the reference is kept until the reply is sent.
+class Bridge::PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+
+  void send(const std::string& text) {
+    GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
+    webkit_script_message_reply_return_value(reply_, value.get());
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router)
+    : content_(content), main_thread_(std::move(main_thread)), router_(std::move(router)) {
+  const std::string channel(bridge_channel);
+  const std::string own_pages = fmt::format("{}://*/*", app_scheme);
+  const char* allowed[] = {own_pages.c_str(), nullptr};
+  const std::string script = bridge_script();
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+  webkit_user_content_manager_add_script(content_, user_script);
+  webkit_user_script_unref(user_script);
+
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel.c_str(), nullptr);
+  const std::string signal = fmt::format("script-message-with-reply-received::{}", channel);
+  message_handler_ = g_signal_connect(content_, signal.c_str(), G_CALLBACK(&Bridge::on_message), this);
+}
+
+Bridge::~Bridge() {
+  g_signal_handler_disconnect(content_, message_handler_);
+  webkit_user_content_manager_unregister_script_message_handler(content_,
+                                                                std::string(bridge_channel).c_str());
+}
+
+void Bridge::attach(WebKitWebView* view) {
+  view_ = view;
+}
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self) {
+  static_cast<Bridge*>(self)->receive(message, reply);
+  return TRUE;
+}
+
+void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_unique<PendingReply>(reply, jsc_value_get_context(message));
+  auto refuse = [&](std::string why) {
+    pending->send(encode_reply(std::unexpected(nlohmann::json(std::move(why)))));
+  };
+  if (!page_is_ours()) return refuse("Only the launcher's own pages may call it.");
+  if (!jsc_value_is_string(message)) return refuse("The message to the launcher is not text.");
+  GCharPtr text(jsc_value_to_string(message));
+  auto decoded = decode_bridge_message(text.get());
+  if (!decoded) return refuse(decoded.error());
+
+  const auto id = next_id_++;
+  pending_.emplace(id, std::move(pending));
+  // The reply may come from any thread; it is encoded there and sent on this one. Jobs never outlive
+  // the bridge: the application closes the main-thread queue before taking the bridge down.
+  ReplyHandle handle([main_thread = main_thread_, this, id](ReplyValue value) {
+    main_thread->post([this, id, text = encode_reply(value)] { complete(id, text); });
+  });
+  router_(std::move(*decoded), std::move(handle));
+}
+
+void Bridge::complete(std::uint64_t id, const std::string& reply_text) {
+  auto found = pending_.find(id);
+  if (found == pending_.end()) return;
+  found->second->send(reply_text);
+  pending_.erase(found);
+}
+
+void Bridge::deliver_event(const std::string& script) {
+  if (!page_is_ours()) return;
+  webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+bool Bridge::page_is_ours() const {
+  return view_ != nullptr && is_app_uri(webkit_web_view_get_uri(view_));
+}
+
+}  // namespace korvash::framework

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/bridge_codec.hpp"
+#include "framework/invocation.hpp"
+#include "framework/main_thread.hpp"
+
+namespace korvash::framework {
+
+// The message bridge of one web view: takes the page's calls, sends each reply back exactly once on the
+// user-interface thread, and delivers events. Only pages of the program's own scheme are served.
+class Bridge {
+ public:
+  // Receives every decoded call with the handle that answers it, on the user-interface thread.
+  using Router = std::function<void(BridgeMessage, ReplyHandle)>;
+
+  // Installs the page script and the message channel in `content`, which the web view is then made with.
+  Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router);
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+  ~Bridge();
+
+  void attach(WebKitWebView* view);
+  // Runs an event's dispatch script in the page, if it is one of ours.
+  void deliver_event(const std::string& script);
+
+ private:
+  class PendingReply;
+
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  void receive(JSCValue* message, WebKitScriptMessageReply* reply);
+  void complete(std::uint64_t id, const std::string& reply_text);
+  bool page_is_ours() const;
+
+  WebKitUserContentManager* content_;
+  std::shared_ptr<MainThread> main_thread_;
+  Router router_;
+  WebKitWebView* view_ = nullptr;
+  gulong message_handler_ = 0;
+  std::uint64_t next_id_ = 1;
+  std::map<std::uint64_t, std::unique_ptr<PendingReply>> pending_;
+};
+
+}  // namespace korvash::framework

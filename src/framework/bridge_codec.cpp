@@ -1,0 +1,39 @@
+#include "framework/bridge_codec.hpp"
+
+#include <fmt/format.h>
+
+namespace korvash::framework {
+
+Result<BridgeMessage> decode_bridge_message(std::string_view text) {
+  auto message = nlohmann::json::parse(text, nullptr, false);
+  if (message.is_discarded() || !message.is_object())
+    return fail("The message to the launcher is not a JSON object.");
+  auto command = message.find("command");
+  if (command == message.end() || !command->is_string() || command->get_ref<const std::string&>().empty()) {
+    return fail("The message to the launcher names no command.");
+  }
+  BridgeMessage decoded{.command = command->get<std::string>(), .args = nlohmann::json::object()};
+  if (auto args = message.find("args"); args != message.end() && !args->is_null()) {
+    if (!args->is_object())
+      return fail(fmt::format("The arguments of {} are not a JSON object.", decoded.command));
+    decoded.args = std::move(*args);
+  }
+  return decoded;
+}
+
+std::string encode_reply(const ReplyValue& reply) {
+  return json_text(reply ? nlohmann::json{{"ok", *reply}} : nlohmann::json{{"err", reply.error()}});
+}
+
+std::string event_dispatch_script(std::string_view event, const nlohmann::json& payload) {
+  // The payload is parsed by the page rather than written as a script literal, where a key
+  // "__proto__" would set the object's prototype instead of becoming a key.
+  return fmt::format("window.__KORVASH__ && window.__KORVASH__.__dispatch({}, JSON.parse({}));",
+                     json_text(event), json_text(json_text(payload)));
+}
+
+std::string json_text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace korvash::framework

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <glib-object.h>
+
+#include <memory>
+
+namespace korvash::framework {
+
+// Owners for GLib allocations, so every path out of a function releases them.
+struct GFreeDeleter {
+  void operator()(void* memory) const { g_free(memory); }
+};
+using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
+
+struct GObjectDeleter {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
+
+}  // namespace korvash::framework

@@ -1,0 +1,38 @@
+#include "main/app_config.hpp"
+
+#include "embedded/front_end.hpp"
+#include "embedded/icons.hpp"
+#include "main/tray_menu.hpp"
+
+namespace korvash {
+namespace {
+
+std::span<const unsigned char> icon(std::string_view name) {
+  const auto* file = framework::find_embedded_file(embedded::icons(), name);
+  return file != nullptr ? file->bytes : std::span<const unsigned char>();
+}
+
+}  // namespace
+
+framework::AppConfig launcher_app_config() {
+  return {
+      .app_id = "net.korvash.launcher",
+      .product_name = "Korvash Launcher",
+      .version = "1.1.0",
+      .log_file_stem = "korvash-launcher",
+      .window = {.label = "main",
+                 .title = "Korvash Launcher",
+                 .start_page = "index.html",
+                 .width = 1250,
+                 .height = 700,
+                 .min_width = 1000,
+                 .min_height = 575,
+                 .decorations = false},
+      .window_icon_png = icon("128x128.png"),
+      .tray_icon_png = icon("icon.png"),
+      .tray_menu = launcher_tray_menu(),
+      .front_end = embedded::front_end(),
+  };
+}
+
+}  // namespace korvash

@@ -1,0 +1,61 @@
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ranges>
+#include <string_view>
+#include <vector>
+
+#include "framework/application.hpp"
+#include "main/app_config.hpp"
+#include "main/dispatcher.hpp"
+#include "main/hidden_install.hpp"
+#include "main/shell_handlers.hpp"
+#include "main/state.hpp"
+#include "main/task_runtime.hpp"
+
+namespace {
+
+using korvash::framework::AppHandle;
+
+bool is_hidden_install(const std::vector<std::string_view>& args) {
+  return args.size() >= 4 && args[1] == "--hidden-install";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv, argv + argc);
+  if (is_hidden_install(args)) return korvash::hidden_install(std::string(args[2]), std::string(args[3]));
+  const auto options = args | std::views::drop(1);
+  const bool automation = std::ranges::find(options, "--automation") != options.end();
+
+  auto state = std::make_shared<korvash::State>();
+  korvash::TaskRuntime runtime;
+  korvash::Dispatcher dispatcher(state, runtime);
+  korvash::framework::Handlers handlers{
+      .on_second_instance = korvash::on_second_instance,
+      .on_tray_menu_item = [](AppHandle& app, std::string_view id) { korvash::handle_tray_event(app, id); },
+      .on_tray_click = [](AppHandle& app,
+                          korvash::framework::TrayClick click) { korvash::handle_tray_event(app, click); },
+      .on_window_event = korvash::handle_window_event,
+      .on_invoke =
+          [&dispatcher](korvash::framework::Invocation invocation) {
+            dispatcher.handle_invoke(std::move(invocation));
+          },
+  };
+  auto exit_code = korvash::framework::run_application(korvash::launcher_app_config(), std::move(handlers),
+                                                       {.automation = automation});
+  if (!exit_code) {
+    fmt::print(stderr, "Running the application failed: {}\n", exit_code.error());
+    return 1;
+  }
+  // The application has ended: the process ends now, without waiting for commands still running on
+  // the task runtime (a download may take minutes).
+  spdlog::shutdown();
+  std::fflush(nullptr);
+  std::_Exit(*exit_code);
+}

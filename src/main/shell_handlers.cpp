@@ -1,0 +1,55 @@
+#include "main/shell_handlers.hpp"
+
+#include "main/shell_flags.hpp"
+#include "main/tray_play_items.hpp"
+
+namespace korvash {
+
+void bring_main_window_back(framework::AppHandle& app) {
+  (void)app.show_window();
+  (void)app.unminimize_window();
+  (void)app.focus_window();
+}
+
+bool handle_window_event(framework::AppHandle& app, std::string_view, framework::WindowEvent event) {
+  if (event != framework::WindowEvent::close_requested) return true;
+  // The update ends the launcher by closing its only window.
+  if (UPDATING_LAUNCHER.load()) return true;
+  // The launcher lives on in the tray; only Quit ends it.
+  (void)app.hide_window();
+  return false;
+}
+
+void handle_tray_event(framework::AppHandle& app, framework::TrayClick click) {
+  if (click == framework::TrayClick::left) bring_main_window_back(app);
+}
+
+void handle_tray_event(framework::AppHandle& app, std::string_view item_id) {
+  if (item_id == "show") {
+    bring_main_window_back(app);
+  } else if (item_id == "quit") {
+    app.exit(0);
+  } else if (item_id == "notifications") {
+    const bool enabled = !NOTIFICATIONS_ENABLED.load();
+    NOTIFICATIONS_ENABLED.store(enabled);
+    (void)app.set_tray_item_checked("notifications", enabled);
+    app.emit("notifications-toggled", enabled);
+  } else if (auto play = play_item_by_id(item_id)) {
+    // The page answers by launching the edition; the shell starts nothing itself.
+    app.emit("tray-play", play->profile_id);
+  }
+}
+
+void on_second_instance(framework::AppHandle& app) {
+  bring_main_window_back(app);
+}
+
+void show_toast(framework::AppHandlePtr app, std::string title, std::string body) {
+  (void)app->show_notification(title, body, on_toast_activated);
+}
+
+void on_toast_activated(framework::AppHandle& app) {
+  bring_main_window_back(app);
+}
+
+}  // namespace korvash

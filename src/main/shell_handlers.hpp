@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/app_config.hpp"
+#include "framework/app_handle.hpp"
+
+namespace korvash {
+
+// What the desktop shell does with the window, the tray, a second start and toasts. No handler reports
+// an error: a step that fails is dropped and the next one still runs.
+
+// Show, unminimize, focus, each tried even when one before it failed.
+void bring_main_window_back(framework::AppHandle& app);
+
+// True lets the event take its default course. A close request hides the window instead, except while
+// the launcher installs its own update.
+bool handle_window_event(framework::AppHandle& app, std::string_view window_label,
+                         framework::WindowEvent event);
+
+// A click on the tray icon: the left one brings the window back.
+void handle_tray_event(framework::AppHandle& app, framework::TrayClick click);
+
+// A chosen tray menu item: Open, an edition to play, the Notifications switch or Quit.
+void handle_tray_event(framework::AppHandle& app, std::string_view item_id);
+
+// The launcher was started again while it runs: the running one comes forward.
+void on_second_instance(framework::AppHandle& app);
+
+// Shows a toast whose click brings the window back. Runs on a thread of its own per toast.
+void show_toast(framework::AppHandlePtr app, std::string title, std::string body);
+
+// A click on a toast, also after the thread that showed it has ended.
+void on_toast_activated(framework::AppHandle& app);
+
+}  // namespace korvash

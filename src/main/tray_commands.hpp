@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "framework/app_handle.hpp"
+#include "platform/result.hpp"
+
+namespace korvash {
+
+// The page's commands for the tray menu and toasts. None fails: a tray update that does not take is
+// dropped.
+
+// Enables or disables the Play entry of an edition, named by its profile id or channel key; any other
+// text changes nothing.
+Result<> set_tray_play_enabled(const framework::AppHandlePtr& app, std::string profile, bool enabled);
+
+// Sets the Notifications switch and its check mark without raising `notifications-toggled`.
+Result<> set_tray_notifications_label(const framework::AppHandlePtr& app, bool enabled);
+
+// Shows a toast on a thread of its own and returns at once.
+Result<> show_notification(framework::AppHandlePtr app, std::string title, std::string body);
+
+}  // namespace korvash

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "main/state.hpp"
+#include "platform/result.hpp"
+
+namespace korvash {
+
+// A map's files go into the game folder's "maps" folder under their own names, without a load order.
+
+// Copies every file of the map's staging folder into the maps folder, making it when missing. A failure
+// puts the maps folder back as it was.
+Result<> enable_map(const State& state, std::string profile, std::string mod_id);
+
+// Removes the map's files from the maps folder, all or nothing. The names come from the staging folder,
+// else from the map's entry in the edition's manifest; letter case does not matter.
+Result<> disable_map(const State& state, std::string profile, std::string mod_id);
+
+// The same for a caller that holds the state's lock already.
+Result<> withdraw_map(const LauncherState& state, const std::string& profile, const std::string& mod_id);
+
+}  // namespace korvash

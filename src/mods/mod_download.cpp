@@ -1,0 +1,38 @@
+#include "mods/mod_download.hpp"
+
+#include "mods/file_ops.hpp"
+#include "mods/mod_folders.hpp"
+#include "mods/mod_id_check.hpp"
+#include "platform/path_text.hpp"
+#include "utils/download.hpp"
+#include "utils/io_error.hpp"
+
+namespace korvash {
+
+Result<std::string> download_mod_file(framework::AppHandlePtr app, const State& state, std::string profile,
+                                      std::string mod_id, std::string url, std::string filename) {
+  CancelFlag cancel;
+  std::filesystem::path staging;
+  {
+    auto locked = state.read();
+    // Cleared first: a cancel of an earlier operation must not stop this one.
+    locked->cancel_flag->store(false);
+    if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
+    auto folders = resolve_mod_folders(*locked, profile, mod_id);
+    if (!folders) return fail(folders.error());
+    cancel = locked->cancel_flag;
+    staging = std::move(folders->staging);
+  }
+  if (auto error = file_ops().create_directories(staging)) {
+    return fail(io_error_message("Failed to create mod directory.", error));
+  }
+  const auto destination = staging / filename;
+  if (auto downloaded =
+          download_to_file(url, destination, app.get(), cancel.get(), PartialDownload::discarded);
+      !downloaded) {
+    return fail(downloaded.error());
+  }
+  return platform::path_text_lossy(destination);
+}
+
+}  // namespace korvash

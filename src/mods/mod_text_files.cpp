@@ -1,0 +1,120 @@
+#include "mods/mod_text_files.hpp"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "app_profile/k7/utf8_text.hpp"
+#include "mods/file_content.hpp"
+#include "mods/folder_listing.hpp"
+#include "mods/load_order_names.hpp"
+#include "mods/mod_file_kinds.hpp"
+#include "mods/mod_folders.hpp"
+#include "mods/mod_hash.hpp"
+#include "mods/mod_id_check.hpp"
+#include "mods/name_case.hpp"
+#include "platform/os_error.hpp"
+#include "platform/path_text.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+Result<fs::path> staged_file(const LauncherState& state, const std::string& profile,
+                             const std::string& mod_id, const std::string& filename) {
+  if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
+  auto folders = resolve_mod_folders(state, profile, mod_id);
+  if (!folders) return fail(folders.error());
+  auto staged = folders->staging / filename;
+  if (!path_exists(staged)) return fail(fmt::format("File not found: {}", platform::path_text_lossy(staged)));
+  return staged;
+}
+
+// The game-folder copy that deploying the file made: an archive under its load-order name, or its plain
+// ordered name when only that exists; any other file under its own name.
+std::optional<fs::path> deployed_copy(const fs::path& game, const std::string& filename,
+                                      std::uint32_t load_order) {
+  if (!is_archive_name(lower_case(filename))) {
+    if (path_exists(game / filename)) return game / filename;
+    return std::nullopt;
+  }
+  for (const auto& name :
+       {ordered_file_name(filename, load_order), plain_ordered_file_name(filename, load_order)}) {
+    if (path_exists(game / name)) return game / name;
+  }
+  return std::nullopt;
+}
+
+std::string locked_copy_failure(const fs::path& copy, const std::error_code& error) {
+  return fmt::format(
+      "Cannot write to '{}': the file is locked by another process.\nClose the game and try again.\n{}",
+      platform::path_text_lossy(copy.filename()), platform::os_error_text(error));
+}
+
+// A file's content from before it was replaced.
+struct EarlierContent {
+  fs::path file;
+  std::string content;
+};
+
+// Replaces the deployed copy's content, keeping what it held so that it can go back. A copy that
+// cannot be read is left alone, since it could not be put back.
+Result<EarlierContent> rewrite_deployed_copy(const fs::path& copy, const std::string& content) {
+  auto earlier = read_file_content(copy);
+  if (!earlier) return fail(locked_copy_failure(copy, earlier.error()));
+  if (auto error = replace_file_content(copy, content)) return fail(locked_copy_failure(copy, error));
+  return EarlierContent{copy, std::move(*earlier)};
+}
+
+void put_back(const EarlierContent& earlier) {
+  if (auto error = replace_file_content(earlier.file, earlier.content)) {
+    spdlog::error("Could not give {} its earlier content back: {}", platform::path_text_lossy(earlier.file),
+                  error.message());
+  }
+}
+
+}  // namespace
+
+Result<std::string> read_mod_file_content(const State& state, std::string profile, std::string mod_id,
+                                          std::string filename) {
+  auto locked = state.read();
+  auto staged = staged_file(*locked, profile, mod_id, filename);
+  if (!staged) return fail(staged.error());
+  auto content = read_file_content(*staged);
+  const auto read_failure = [&](std::string_view reason) {
+    return fail(fmt::format("Failed to read file: {}\n{}", platform::path_text_lossy(*staged), reason));
+  };
+  if (!content) return read_failure(platform::os_error_text(content.error()));
+  if (!k7::is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
+  return std::move(*content);
+}
+
+Result<std::string> write_mod_file_content(const State& state, std::string profile, std::string mod_id,
+                                           std::string filename, std::string content,
+                                           std::uint32_t load_order, bool is_enabled) {
+  auto locked = state.read();
+  auto staged = staged_file(*locked, profile, mod_id, filename);
+  if (!staged) return fail(staged.error());
+
+  std::optional<EarlierContent> deployed;
+  if (is_enabled && load_order != 0) {
+    if (auto copy = deployed_copy(game_folder_for_profile(*locked, profile), filename, load_order)) {
+      auto rewritten = rewrite_deployed_copy(*copy, content);
+      if (!rewritten) return fail(rewritten.error());
+      deployed = std::move(*rewritten);
+    }
+  }
+  if (auto error = replace_file_content(*staged, content)) {
+    if (deployed) put_back(*deployed);
+    return fail(fmt::format("Failed to write file: {}\n{}", platform::path_text_lossy(*staged),
+                            platform::os_error_text(error)));
+  }
+  return sha256_file_hex(*staged);
+}
+
+}  // namespace korvash

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/result.hpp"
+
+namespace korvash {
+
+// Deletes a mod's staging folder with everything in it; no staging folder is no error. What was
+// deleted before a failure stays deleted.
+Result<> delete_staging_folder(const std::filesystem::path& staging);
+
+}  // namespace korvash

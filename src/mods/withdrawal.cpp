@@ -1,0 +1,41 @@
+#include "mods/withdrawal.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "mods/mod_manifest_file.hpp"
+#include "mods/move_aside_backup.hpp"
+#include "platform/os_error.hpp"
+
+namespace korvash {
+
+std::vector<std::string> manifest_file_names(const std::filesystem::path& mods_folder,
+                                             std::string_view mod_id) {
+  std::vector<std::string> names;
+  const auto manifest = load_manifest_or_default(mods_folder);
+  auto mod = std::ranges::find(manifest.mods, mod_id, &InstalledMod::id);
+  if (mod == manifest.mods.end()) return names;
+  for (const auto& file : mod->files) names.push_back(file.filename);
+  return names;
+}
+
+Result<> remove_all_or_nothing(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+  MoveAsideBackup backup(folder);
+  for (const auto& name : names) {
+    if (auto error = backup.move_aside(name)) {
+      backup.restore();
+      return fail(removal_failure(name, error));
+    }
+  }
+  backup.discard();
+  return {};
+}
+
+std::string removal_failure(const std::string& name, const std::error_code& error) {
+  return fmt::format(
+      "Cannot remove '{}': the file is locked by another process.\nClose the game and try again.\n{}", name,
+      platform::os_error_text(error));
+}
+
+}  // namespace korvash

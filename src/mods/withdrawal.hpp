@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/result.hpp"
+
+namespace korvash {
+
+// What withdrawing a mod's copies and a map's files have in common.
+
+// The file names that the edition's manifest lists for the mod whose id is exactly `mod_id`; none when
+// it lists no such mod.
+std::vector<std::string> manifest_file_names(const std::filesystem::path& mods_folder,
+                                             std::string_view mod_id);
+
+// Removes the named files of `folder`, all or nothing: each goes aside first, and all are deleted only
+// once every one of them could be moved. A failure names the file that could not be moved.
+Result<> remove_all_or_nothing(const std::filesystem::path& folder, const std::vector<std::string>& names);
+
+// The player's text for a file that could not be removed: the game holding it is the usual cause.
+std::string removal_failure(const std::string& name, const std::error_code& error);
+
+}  // namespace korvash

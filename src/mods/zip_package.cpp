@@ -1,0 +1,140 @@
+#include "mods/zip_package.hpp"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "app_profile/k7/extraction_target.hpp"
+#include "mods/package_entry_places.hpp"
+#include "platform/os_error.hpp"
+#include "platform/path_text.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads of this size keep the system calls few on large packages.
+constexpr std::size_t read_block_size = 1 << 20;
+
+constexpr mode_t file_mode = 0666;
+
+struct ReaderFree {
+  void operator()(archive* reader) const { archive_read_free(reader); }
+};
+using Reader = std::unique_ptr<archive, ReaderFree>;
+
+std::unexpected<std::string> extraction_failure(std::string_view detail) {
+  return fail(fmt::format("Failed to extract archive: {}", detail));
+}
+
+std::string reader_error(archive* reader) {
+  const char* text = archive_error_string(reader);
+  return text != nullptr ? text : "The archive is damaged.";
+}
+
+// Each pass reads the package from its start: the entries come from the central directory, which is
+// what counts in a zip.
+Result<Reader> open_reader(std::FILE* file) {
+  const int fd = ::fileno(file);
+  if (::lseek(fd, 0, SEEK_SET) != 0) return fail(platform::last_os_error_text());
+  Reader reader(archive_read_new());
+  if (!reader) return fail(platform::os_error_text(ENOMEM));
+  archive_read_support_format_zip_seekable(reader.get());
+  if (archive_read_open_fd(reader.get(), fd, read_block_size) != ARCHIVE_OK)
+    return fail(reader_error(reader.get()));
+  return reader;
+}
+
+// The next entry's header; none at the end of the package.
+Result<archive_entry*> next_header(archive* reader) {
+  archive_entry* entry = nullptr;
+  const int status = archive_read_next_header(reader, &entry);
+  if (status == ARCHIVE_EOF) return nullptr;
+  if (status < ARCHIVE_WARN) return fail(reader_error(reader));
+  return entry;
+}
+
+std::string entry_name(archive_entry* entry) {
+  if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
+  const char* raw = archive_entry_pathname(entry);
+  return raw != nullptr ? raw : "";
+}
+
+ZipPackage::Entry::Kind entry_kind(archive_entry* entry) {
+  using Kind = ZipPackage::Entry::Kind;
+  if (archive_entry_hardlink(entry) != nullptr || archive_entry_hardlink_utf8(entry) != nullptr)
+    return Kind::other;
+  switch (archive_entry_filetype(entry)) {
+    case AE_IFDIR:
+      return Kind::folder;
+    case AE_IFREG:
+      return Kind::file;
+    default:
+      return Kind::other;
+  }
+}
+
+Result<> write_file(archive* reader, k7::ExtractionTarget& target, const ZipPackage::Entry& entry) {
+  auto file = target.create_file(*entry.place, file_mode);
+  if (!file) return fail(std::move(file.error()));
+  // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
+  if (archive_read_data_into_fd(reader, ::fileno(file->get())) != ARCHIVE_OK) {
+    return fail(fmt::format("{}: {}", platform::path_text_lossy(*entry.place), reader_error(reader)));
+  }
+  if (const std::error_code error = close_file(std::move(*file))) {
+    return fail(fmt::format("Failed to write `{}`.\n{}", platform::path_text_lossy(*entry.place),
+                            platform::os_error_text(error)));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<ZipPackage> ZipPackage::open(const fs::path& archive) {
+  auto file = open_file_for_read(archive);
+  if (!file) return fail(fmt::format("Failed to open archive: {}", platform::os_error_text(file.error())));
+  auto reader = open_reader(file->get());
+  if (!reader) return extraction_failure(reader.error());
+
+  std::vector<Entry> entries;
+  for (;;) {
+    auto header = next_header(reader->get());
+    if (!header) return extraction_failure(header.error());
+    if (*header == nullptr) break;
+    entries.push_back({entry_name(*header), entry_kind(*header), std::nullopt});
+  }
+  std::vector<PackageEntryName> names;
+  names.reserve(entries.size());
+  for (const auto& entry : entries) names.push_back({entry.name, entry.kind == Entry::Kind::folder});
+  auto places = package_entry_places(names);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].kind != Entry::Kind::other) entries[i].place = std::move(places[i]);
+  }
+  return ZipPackage(std::move(*file), std::move(entries));
+}
+
+Result<> ZipPackage::unpack_into(const fs::path& folder) {
+  auto target = k7::ExtractionTarget::open(folder);
+  if (!target) return extraction_failure(target.error());
+  auto reader = open_reader(file_.get());
+  if (!reader) return extraction_failure(reader.error());
+  for (const Entry& planned : entries_) {
+    auto header = next_header(reader->get());
+    if (!header) return extraction_failure(header.error());
+    // The places were decided on the first reading; a package that changed since is not trusted.
+    if (*header == nullptr || entry_name(*header) != planned.name || entry_kind(*header) != planned.kind) {
+      return extraction_failure("The archive changed while it was read.");
+    }
+    if (!planned.place) continue;
+    const auto written = planned.kind == Entry::Kind::folder ? target->make_folder(*planned.place)
+                                                             : write_file(reader->get(), *target, planned);
+    if (!written) return extraction_failure(written.error());
+  }
+  return {};
+}
+
+}  // namespace korvash

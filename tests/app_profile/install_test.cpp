@@ -1,0 +1,350 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app_profile/k7/korvash_profile.hpp"
+#include "platform/executable_path.hpp"
+#include "platform/windows_command_line.hpp"
+#include "support/archive_builder.hpp"
+#include "support/child_process.hpp"
+#include "support/fake_process_launcher.hpp"
+#include "support/loopback_http_server.hpp"
+#include "support/recording_app_handle.hpp"
+#include "support/temp_folder.hpp"
+
+namespace korvash::k7 {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ElevatedRunResult;
+using ::testing::HasSubstr;
+using testing::read_file;
+using ::testing::StartsWith;
+using testing::write_file;
+
+// The start of a Windows program, and enough after it to come in several pieces.
+const std::string kInstallerBytes = "MZ" + std::string(300 * 1024, '\x90');
+
+const nlohmann::json kInstalling = {{"state", "installing"}, {"total", 0}, {"current", 0}};
+
+class InstallTest : public ::testing::Test {
+ protected:
+  InstallTest() { fs::create_directories(temp); }
+
+  Result<> install(const std::string& path, std::vector<std::string> sig_urls = {}) {
+    return profile().download_and_install(app, {server.url(path)}, sig_urls, cancel);
+  }
+  KorvashProfile profile() { return KorvashProfile(install_path, temp, {&launcher, &pool, public_key}); }
+
+  void serve(const std::string& path, std::string body) {
+    server.set_answer(path, {.body = std::move(body)});
+  }
+
+  // Every event of the install: the download's, then one `installing`.
+  void expect_downloaded_then_installing(std::uint64_t size) const {
+    const auto events = app.payloads("progress_info");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), kInstalling);
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+      EXPECT_EQ(events[i]["state"], "downloading");
+      EXPECT_EQ(events[i]["total"], size);
+    }
+    EXPECT_EQ(events[events.size() - 2]["current"], size);
+  }
+
+  // A manifest.json from an earlier installation, with the files it lists.
+  void write_earlier_installation() const {
+    write_file(install_path / "manifest.json", R"({"version": "1.0", "files": {
+      "listed.txt": {"sha256": "00", "size": 1},
+      "sub\\nested.txt": {"sha256": "00", "size": 1},
+      "../outside.txt": {"sha256": "00", "size": 1}}})");
+    write_file(install_path / "listed.txt", "x");
+    write_file(install_path / "sub" / "nested.txt", "x");
+    write_file(install_path / "mine.txt", "the player's");
+    write_file(folder / "outside.txt", "not the launcher's");
+  }
+
+  testing::TempFolder folder;
+  fs::path install_path = folder / "Korvash CE";
+  fs::path temp = folder / "Temp";
+  testing::LoopbackHttpServer server;
+  testing::RecordingAppHandle app;
+  testing::FakeProcessLauncher launcher;
+  TaskRuntime pool;
+  std::string public_key;
+  std::atomic<bool> cancel = false;
+};
+
+TEST_F(InstallTest, RunsTheSilentInstallerHiddenThroughASecondLauncherAndDeletesIt) {
+  serve("/latest/KorvashCEInstall-1.2.exe", kInstallerBytes);
+
+  ASSERT_EQ(install("/latest/KorvashCEInstall-1.2.exe"), Result<>());
+
+  const auto runs = launcher.elevated_runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].program, *platform::current_executable_path());
+  EXPECT_EQ(runs[0].window, platform::WindowMode::hidden);
+  EXPECT_EQ(platform::split_windows_arguments(runs[0].parameters),
+            (std::vector<std::string>{"--hidden-install", (temp / "KorvashCEInstall-1.2.exe").string(),
+                                      "/S /D=" + install_path.string()}));
+  expect_downloaded_then_installing(kInstallerBytes.size());
+  EXPECT_FALSE(fs::exists(temp / "KorvashCEInstall-1.2.exe"));
+  // The prerequisites come after a successful install.
+  EXPECT_FALSE(launcher.registry_queries().empty());
+}
+
+TEST_F(InstallTest, RunsTheLegacyInstallerAsItIsAndLooksForTheGame) {
+  serve("/legacy/Korvash-2.1.1.1-windows-installer.exe", kInstallerBytes);
+  // The player finishes the installer, whose exit code tells nothing.
+  launcher.on_elevated = [this](const auto&) -> ElevatedRunResult {
+    write_file(install_path / "korvash.exe", "MZ");
+    return 1u;
+  };
+
+  ASSERT_EQ(install("/legacy/Korvash-2.1.1.1-windows-installer.exe"), Result<>());
+
+  const auto runs = launcher.elevated_runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].program, temp / "Korvash-2.1.1.1-windows-installer.exe");
+  EXPECT_EQ(runs[0].parameters, "");
+  EXPECT_EQ(runs[0].window, platform::WindowMode::shown);
+  EXPECT_EQ(app.payloads("progress_info").back(), kInstalling);
+}
+
+struct InstallerFailureCase {
+  const char* name;
+  const char* path;
+  ElevatedRunResult run;
+  std::string (*expected)(const fs::path& installer, const fs::path& install);
+
+  friend void PrintTo(const InstallerFailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class InstallerFailureTest : public InstallTest,
+                             public ::testing::WithParamInterface<InstallerFailureCase> {};
+
+TEST_P(InstallerFailureTest, FailsWithItsTextAndLeavesTheInstallerForLater) {
+  const auto& c = GetParam();
+  serve(c.path, kInstallerBytes);
+  launcher.on_elevated = [run = c.run](const auto&) { return run; };
+  const fs::path installer = temp / fs::path(c.path).filename();
+
+  EXPECT_EQ(install(c.path), fail(c.expected(installer, install_path)));
+  EXPECT_TRUE(fs::exists(installer));
+  EXPECT_TRUE(launcher.registry_queries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallerFailureTest,
+    ::testing::Values(
+        InstallerFailureCase{
+            "SilentDeclined", "/KorvashCEInstall.exe", std::unexpected(1223u),
+            [](const fs::path&, const fs::path&) {
+              return std::string(
+                  "Installation was cancelled — administrator permission is required to install.");
+            }},
+        InstallerFailureCase{"SilentCrashed", "/korvashceINSTALL.exe", 0xC0000005u,
+                             [](const fs::path& installer, const fs::path& install) {
+                               return "Installer exited with error code 3221225477.\nPath: " +
+                                      installer.string() + "\nArgs: /S /D=" + install.string();
+                             }},
+        InstallerFailureCase{"LegacyDeclined", "/old.exe", std::unexpected(1223u),
+                             [](const fs::path&, const fs::path&) {
+                               return std::string(
+                                   "Installation was cancelled — administrator permission is required.");
+                             }},
+        InstallerFailureCase{
+            "LegacyRefused", "/old.exe", std::unexpected(740u),
+            [](const fs::path& installer, const fs::path&) {
+              return "Failed to launch the legacy installer with elevation (Windows error 740).\nPath: " +
+                     installer.string();
+            }},
+        InstallerFailureCase{
+            "LegacyLeftNoGame", "/old.exe", 0u,
+            [](const fs::path&, const fs::path&) {
+              return std::string(
+                  "The installer finished but the game executable was not found.\nThe install may "
+                  "have been cancelled or installed to a different location.");
+            }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(InstallTest, RunsNothingThatIsNotAWindowsProgram) {
+  serve("/error-page/KorvashCEInstall.exe", "<!DOCTYPE html><title>Not here</title>");
+  serve("/one-byte/KorvashCEInstall.exe", "M");
+
+  EXPECT_EQ(install("/error-page/KorvashCEInstall.exe"),
+            fail("Downloaded file is not a valid Windows executable (size: 38 bytes, header: 3C 21).\nThe "
+                 "server may "
+                 "have returned an error page instead of the installer.\nURL: " +
+                 server.url("/error-page/KorvashCEInstall.exe")));
+  EXPECT_EQ(
+      install("/one-byte/KorvashCEInstall.exe"),
+      fail("Downloaded installer is too small to be a valid executable (" +
+           (temp / "KorvashCEInstall.exe").string() + "). The file may not exist on the remote server."));
+  EXPECT_TRUE(launcher.elevated_runs().empty());
+  EXPECT_EQ(app.payloads("progress_info").size(), 2u);  // one piece each, and no `installing`
+}
+
+TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
+  write_earlier_installation();
+
+  // The download fails, and the earlier installation's listed files are already gone.
+  EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
+
+  EXPECT_FALSE(fs::exists(install_path / "listed.txt"));
+  EXPECT_FALSE(fs::exists(install_path / "sub"));
+  EXPECT_FALSE(fs::exists(install_path / "manifest.json"));
+  EXPECT_EQ(read_file(install_path / "mine.txt"), "the player's");
+  EXPECT_EQ(read_file(folder / "outside.txt"), "not the launcher's");
+}
+
+TEST_F(InstallTest, KeepsEverythingWhenTheManifestIsNotValid) {
+  write_earlier_installation();
+  write_file(install_path / "manifest.json", R"({"version": "1.0", "files": )");
+
+  EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
+  EXPECT_TRUE(fs::exists(install_path / "listed.txt"));
+  EXPECT_TRUE(fs::exists(install_path / "manifest.json"));
+}
+
+TEST_F(InstallTest, WithoutAURLNothingChanges) {
+  write_earlier_installation();
+
+  EXPECT_EQ(profile().download_and_install(app, {}, {}, cancel), fail("Did not get any download URLs."));
+  EXPECT_TRUE(fs::exists(install_path / "listed.txt"));
+  EXPECT_TRUE(fs::exists(install_path / "manifest.json"));
+}
+
+TEST_F(InstallTest, ACancelledDownloadLeavesNoFile) {
+  serve("/KorvashCE.tar.gz", kInstallerBytes);
+  cancel = true;
+
+  EXPECT_EQ(install("/KorvashCE.tar.gz"), fail("CANCELLED"));
+  EXPECT_FALSE(fs::exists(temp / "update.tar.gz"));
+}
+
+// Archives are unpacked into the emptied install folder, their top-level folder kept.
+struct ArchiveCase {
+  const char* name;
+  const char* path;
+  bool zip;
+  const char* saved_as;
+
+  friend void PrintTo(const ArchiveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ArchiveInstallTest : public InstallTest, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(ArchiveInstallTest, UnpacksIntoTheEmptiedFolder) {
+  const auto& c = GetParam();
+  const std::vector<testing::ArchiveEntry> entries = {
+      testing::folder_entry("Korvash/"), testing::file_entry("Korvash/korvash.exe", kInstallerBytes),
+      testing::file_entry("Korvash/base/data.txt", "data")};
+  const fs::path built = folder / "built";
+  c.zip ? testing::write_zip(built, entries) : testing::write_tar(built, entries);
+  serve(c.path, read_file(built));
+  write_file(install_path / "stale.txt", "from before");
+
+  ASSERT_EQ(install(c.path), Result<>());
+
+  EXPECT_EQ(read_file(install_path / "Korvash" / "korvash.exe"), kInstallerBytes);
+  EXPECT_EQ(read_file(install_path / "Korvash" / "base" / "data.txt"), "data");
+  EXPECT_FALSE(fs::exists(install_path / "stale.txt"));
+  EXPECT_FALSE(fs::exists(temp / c.saved_as));
+  expect_downloaded_then_installing(fs::file_size(built));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ArchiveInstallTest,
+    ::testing::Values(ArchiveCase{"TarGz", "/latest/lr1/x86_64/KorvashCE.tar.gz", false, "update.tar.gz"},
+                      ArchiveCase{"Tgz", "/KorvashCE.tgz", false, "update.tar.gz"},
+                      ArchiveCase{"Zip", "/latest/KorvashCE.zip", true, "update.zip"},
+                      ArchiveCase{"AnyOtherName", "/latest/KorvashCE", true, "update.zip"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(InstallTest, AnExeEndingInCapitalsIsTakenForAZip) {
+  serve("/KorvashCEInstall.EXE", kInstallerBytes);
+
+  EXPECT_THAT(install("/KorvashCEInstall.EXE").error(), StartsWith("Error while extracting zip.\n"));
+  EXPECT_TRUE(launcher.elevated_runs().empty());
+}
+
+// Downloads signed by the minisign program itself, with the launcher's key set for the test.
+class SignedDownloadTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    const auto made = testing::run_program({"minisign", "-G", "-W", "-p", (folder / "key.pub").string(), "-s",
+                                            (folder / "key.secret").string()});
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    public_key = read_file(folder / "key.pub");
+
+    testing::write_tar(folder / "KorvashCE.tar.gz", {testing::file_entry("korvash.exe", "MZ game")});
+    testing::write_tar(folder / "Other.tar.gz", {testing::file_entry("korvash.exe", "MZ other")});
+    write_file(folder / "KorvashCEInstall.exe", kInstallerBytes);
+    for (const char* name : {"KorvashCE.tar.gz", "Other.tar.gz", "KorvashCEInstall.exe"}) {
+      const auto signed_file = testing::run_program(
+          {"minisign", "-S", "-s", (folder / "key.secret").string(), "-m", (folder / name).string()});
+      ASSERT_EQ(signed_file.exit_code, 0) << signed_file.output;
+      serve(std::string("/") + name, read_file(folder / name));
+      serve(std::string("/") + name + ".minisig", read_file(folder / (std::string(name) + ".minisig")));
+    }
+    serve("/garbled.minisig", "untrusted comment: nothing\nnot base64\n");
+    write_file(install_path / "stale.txt", "from before");
+  }
+};
+
+TEST_F(SignedDownloadTest, InstallsAnArchiveWhoseSignatureHolds) {
+  ASSERT_EQ(install("/KorvashCE.tar.gz", {server.url("/KorvashCE.tar.gz.minisig")}), Result<>());
+
+  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ game");
+  EXPECT_TRUE(fs::is_empty(temp));
+  // The signature's download sends no events of its own.
+  expect_downloaded_then_installing(fs::file_size(folder / "KorvashCE.tar.gz"));
+}
+
+TEST_F(SignedDownloadTest, RefusesAnArchiveWhoseSignatureDoesNotHold) {
+  EXPECT_EQ(install("/KorvashCE.tar.gz", {server.url("/Other.tar.gz.minisig")}),
+            fail("Failed to verify downloaded file! Try reinstalling."));
+  EXPECT_THAT(install("/KorvashCE.tar.gz", {server.url("/garbled.minisig")}).error(),
+              StartsWith("Invalid signature file! Try reinstalling.\n"));
+  EXPECT_THAT(install("/KorvashCE.tar.gz", {server.url("/none.minisig")}).error(),
+              StartsWith("Download failed with HTTP status 404"));
+
+  EXPECT_EQ(read_file(install_path / "stale.txt"), "from before");
+  EXPECT_THAT(app.payloads("progress_info"), ::testing::Not(::testing::Contains(kInstalling)));
+}
+
+TEST_F(SignedDownloadTest, RefusesAKeyThatCannotBeRead) {
+  public_key = "untrusted comment: not a key\nAAAA\n";
+
+  EXPECT_THAT(install("/KorvashCE.tar.gz", {server.url("/KorvashCE.tar.gz.minisig")}).error(),
+              StartsWith("Failed to parse public key.\n"));
+}
+
+TEST_F(SignedDownloadTest, WithoutAKeyWarnsAndInstallsUnchecked) {
+  public_key.clear();
+  ::testing::internal::CaptureStderr();
+
+  const auto installed = install("/KorvashCE.tar.gz", {server.url("/Other.tar.gz.minisig")});
+
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[download_and_install] Signature URL provided but PUB_KEY is empty — skipping verification.\n");
+  EXPECT_EQ(installed, Result<>());
+  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ game");
+}
+
+TEST_F(SignedDownloadTest, AnInstallerRunsOnlyWhenItsSignatureHolds) {
+  EXPECT_EQ(install("/KorvashCEInstall.exe", {server.url("/Other.tar.gz.minisig")}),
+            fail("Failed to verify downloaded file! Try reinstalling."));
+  EXPECT_TRUE(launcher.elevated_runs().empty());
+
+  ASSERT_EQ(install("/KorvashCEInstall.exe", {server.url("/KorvashCEInstall.exe.minisig")}), Result<>());
+  EXPECT_EQ(launcher.elevated_runs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvash::k7

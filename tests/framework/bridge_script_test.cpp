@@ -1,0 +1,133 @@
+#include "framework/bridge_script.hpp"
+
+#include <gtest/gtest.h>
+#include <jsc/jsc.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "framework/bridge_codec.hpp"
+#include "framework/glib_ptr.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+// JavaScriptCore keeps its heap where the leak checker does not look, so all of it looks leaked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libjavascriptcoregtk-4.1.so\n";
+}
+#endif
+
+namespace korvash::framework {
+namespace {
+
+using nlohmann::json;
+
+// The page script in a bare JavaScript context, with a message channel that records what is posted
+// and lets the test answer it. Promise jobs run when each evaluation returns.
+class BridgeScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run(R"js(
+      globalThis.window = globalThis;
+      globalThis.posted = [];
+      globalThis.logged = [];
+      globalThis.console = { error: (error) => logged.push(String(error)) };
+      window.webkit = { messageHandlers: { korvash: {
+        postMessage: (text) => new Promise((resolve) => posted.push({ text, resolve })),
+      } } };
+    )js");
+    run(bridge_script());
+  }
+
+  // The JSON value of the script's last expression.
+  json run(const std::string& script) {
+    GObjectPtr<JSCValue> value(jsc_context_evaluate(context_.get(), script.c_str(), -1));
+    if (JSCException* exception = jsc_context_get_exception(context_.get())) {
+      ADD_FAILURE() << jsc_exception_get_message(exception) << " in " << script;
+      jsc_context_clear_exception(context_.get());
+      return nullptr;
+    }
+    if (jsc_value_is_undefined(value.get())) return nullptr;
+    GCharPtr text(jsc_value_to_json(value.get(), 0));
+    return json::parse(text.get());
+  }
+
+  // Answers the page's call number `index` with `reply` as the program encodes it.
+  void answer(int index, const ReplyValue& reply) {
+    run("posted[" + std::to_string(index) + "].resolve(" + json_text(encode_reply(reply)) + ")");
+  }
+
+  void invoke_recording(const std::string& call) {
+    run("globalThis.outcome = undefined; " + call +
+        ".then((value) => { outcome = { value }; }, (error) => { outcome = { error }; })");
+  }
+
+  // One machine for every test, never torn down: its teardown in the uninstrumented library trips the
+  // sanitizer's type check on a shared_ptr instance that the test program also holds.
+  static JSCVirtualMachine* shared_machine() {
+    static JSCVirtualMachine* machine = jsc_virtual_machine_new();
+    return machine;
+  }
+
+  GObjectPtr<JSCContext> context_{jsc_context_new_with_virtual_machine(shared_machine())};
+};
+
+TEST_F(BridgeScript, InvokePostsTheCommandAndItsArguments) {
+  run("window.__KORVASH__.invoke('launch', { profile: 'beta' }); window.__KORVASH__.invoke('init')");
+  EXPECT_EQ(run("posted.map((call) => JSON.parse(call.text))"),
+            json::parse(R"([{"command":"launch","args":{"profile":"beta"}},{"command":"init","args":{}}])"));
+}
+
+TEST_F(BridgeScript, InvokeResolvesWithTheReplyValue) {
+  invoke_recording("window.__KORVASH__.invoke('get_os', {})");
+  EXPECT_EQ(run("outcome"), nullptr) << "no reply yet";
+  answer(0, json({{"a", {1, nullptr}}}));
+  EXPECT_EQ(run("outcome"), json::parse(R"({"value":{"a":[1,null]}})"));
+}
+
+TEST_F(BridgeScript, InvokeRejectsWithTheRejectionValueItself) {
+  invoke_recording("window.__KORVASH__.invoke('download', {})");
+  answer(0, std::unexpected(json("CANCELLED")));
+  EXPECT_EQ(run("outcome"), json::parse(R"({"error":"CANCELLED"})"));
+  EXPECT_EQ(run("typeof outcome.error"), "string");
+}
+
+TEST_F(BridgeScript, ArgumentsThatCannotBeSentRejectTheCall) {
+  invoke_recording("window.__KORVASH__.invoke('launch', { size: 1n })");
+  EXPECT_EQ(run("posted.length"), 0);
+  EXPECT_EQ(run("outcome.error instanceof TypeError"), true);
+}
+
+TEST_F(BridgeScript, ListenersGetEachPayloadUntilTheyUnlisten) {
+  run(R"js(
+    globalThis.seen = [];
+    window.__KORVASH__.listen('progress_info', (payload) => seen.push(payload))
+      .then((unlisten) => { globalThis.unlisten = unlisten; });
+    window.__KORVASH__.listen('other', () => seen.push('wrong event'));
+  )js");
+  run(event_dispatch_script("progress_info", json({{"state", "downloading"}, {"current", 5}})));
+  run(event_dispatch_script("progress_info", json({{"__proto__", "kept as a key"}})));
+  run("unlisten()");
+  run(event_dispatch_script("progress_info", json(3)));
+  EXPECT_EQ(run("seen"),
+            json::parse(R"([{"current":5,"state":"downloading"},{"__proto__":"kept as a key"}])"));
+  EXPECT_EQ(run("Object.keys(seen[1])"), json::array({"__proto__"}));
+}
+
+TEST_F(BridgeScript, AFailingListenerDoesNotStopTheOthers) {
+  run(R"js(
+    globalThis.seen = [];
+    window.__KORVASH__.listen('tray-play', () => { throw new Error('broken'); });
+    window.__KORVASH__.listen('tray-play', (payload) => seen.push(payload));
+  )js");
+  run(event_dispatch_script("tray-play", json("legacy")));
+  EXPECT_EQ(run("seen"), json::array({"legacy"}));
+  EXPECT_EQ(run("logged"), json::array({"Error: broken"}));
+}
+
+TEST_F(BridgeScript, ThePageCannotReplaceTheBridge) {
+  run("try { window.__KORVASH__ = {}; } catch (e) {} try { window.__KORVASH__.invoke = null; } catch (e) {}");
+  EXPECT_EQ(run("typeof window.__KORVASH__.invoke"), "function");
+}
+
+}  // namespace
+}  // namespace korvash::framework

@@ -1,0 +1,55 @@
+#include "framework/front_end_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace korvash::framework {
+namespace {
+
+std::span<const unsigned char> bytes(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+std::string text(std::span<const unsigned char> body) {
+  return {body.begin(), body.end()};
+}
+
+const std::array files{
+    EmbeddedFile{"index.html", bytes("<!doctype html>")},
+    EmbeddedFile{"assets/index.js", bytes("export {};")},
+    EmbeddedFile{"assets/a b.css", bytes("body{}")},
+};
+
+TEST(FrontEndServer, ServesStoredFilesWithTheirType) {
+  auto page = serve_front_end(files, "/index.html");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.content_type, "text/html");
+  EXPECT_EQ(text(page.body), "<!doctype html>");
+
+  auto script = serve_front_end(files, "/assets/index.js");
+  EXPECT_EQ(script.status, 200);
+  EXPECT_EQ(script.content_type, "text/javascript");
+  EXPECT_EQ(text(script.body), "export {};");
+}
+
+TEST(FrontEndServer, DecodesPercentEscapes) {
+  auto style = serve_front_end(files, "/assets/a%20b.css");
+  EXPECT_EQ(style.status, 200);
+  EXPECT_EQ(text(style.body), "body{}");
+}
+
+TEST(FrontEndServer, AnythingElseIsNotFound) {
+  for (const char* path :
+       {"/", "", "/missing.js", "/assets", "/assets/../index.html", "/INDEX.HTML", "/%zz"}) {
+    auto answer = serve_front_end(files, path);
+    EXPECT_EQ(answer.status, 404) << path;
+    EXPECT_EQ(answer.content_type, "text/plain") << path;
+    EXPECT_EQ(text(answer.body), "Not found") << path;
+  }
+}
+
+}  // namespace
+}  // namespace korvash::framework

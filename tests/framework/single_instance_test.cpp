@@ -1,0 +1,106 @@
+#include "framework/single_instance.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "support/temp_folder.hpp"
+
+namespace korvash::framework {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using namespace std::chrono_literals;
+
+const char* const app_id = "net.example.app";
+
+// What a later start of the program does, in a process of its own: 0 when it handed over, 1 when it
+// became the first instance itself, 2 when it failed.
+pid_t later_start(const fs::path& folder, std::chrono::milliseconds patience = 10s) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto claimed = SingleInstance::claim(folder, app_id, patience);
+    ::_exit(!claimed ? 2 : *claimed ? 1 : 0);
+  }
+  return child;
+}
+
+// Runs the default main context until the child has ended; returns its exit code.
+int serve_until_exit(pid_t child) {
+  int status = -1;
+  g_child_watch_add(
+      child, [](GPid, gint wait_status, gpointer out) { *static_cast<int*>(out) = wait_status; }, &status);
+  while (status == -1) g_main_context_iteration(nullptr, TRUE);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleInstance, ALaterStartAsksTheFirstToComeForwardAndEnds) {
+  TempFolder runtime;
+  auto first = SingleInstance::claim(runtime.path(), app_id);
+  ASSERT_TRUE(first && *first);
+  int activations = 0;
+  (*first)->watch([&] { ++activations; });
+
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
+  EXPECT_EQ(activations, 2);
+}
+
+TEST(SingleInstance, InstancesInDifferentRuntimeFoldersAreIndependent) {
+  TempFolder one;
+  TempFolder other;
+  auto first = SingleInstance::claim(one.path(), app_id);
+  ASSERT_TRUE(first && *first);
+  EXPECT_EQ(serve_until_exit(later_start(other.path())), 1);
+}
+
+TEST(SingleInstance, TheSocketOfAnEndedInstanceIsReplaced) {
+  TempFolder runtime;
+  const auto socket_path = runtime / (std::string(app_id) + ".sock");
+  {  // a socket file that nobody listens on any more, as a crash leaves it
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+  }
+  ASSERT_TRUE(fs::exists(socket_path));
+  auto first = SingleInstance::claim(runtime.path(), app_id);
+  ASSERT_TRUE(first && *first) << (first ? "" : first.error());
+  (*first)->watch([] {});
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
+}
+
+TEST(SingleInstance, TheFirstInstanceRemovesItsSocketWhenItEnds) {
+  TempFolder runtime;
+  {
+    auto first = SingleInstance::claim(runtime.path(), app_id);
+    ASSERT_TRUE(first && *first);
+  }
+  EXPECT_FALSE(fs::exists(runtime / (std::string(app_id) + ".sock")));
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 1);
+}
+
+TEST(SingleInstance, ALockHolderThatNeverAnswersIsReported) {
+  TempFolder runtime;
+  // Holds the lock like a first instance stuck before it listens.
+  const int lock = ::open((runtime / (std::string(app_id) + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path(), 100ms)), 2);
+  ::close(lock);
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path(), 100ms)), 1) << "the lock is free again";
+}
+
+}  // namespace
+}  // namespace korvash::framework

@@ -1,0 +1,131 @@
+#include "mods/uninstall_mod.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "main/command_table.hpp"
+#include "mod_test_folders.hpp"
+#include "mods/mod_manifest_file.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::FailingFileOps;
+using testing::ModFolderTest;
+using testing::snapshot;
+
+// The two commands and where each puts the copy of a staged file.
+struct Removal {
+  const char* command;
+  Result<> (*run)(const State&, std::string, std::string);
+  const char* staged;    // a staged file's name
+  const char* deployed;  // its copy, relative to the game folder
+};
+
+const Removal kRemovals[] = {
+    {"uninstall_mod", uninstall_mod, "cool.k7z", "cool-2.k7z"},
+    {"uninstall_map", uninstall_map, "Arena.dat", "maps/Arena.dat"},
+};
+
+class UninstallModTest : public ModFolderTest {
+ protected:
+  // Stages the file of `removal` for the mod "cool" and deploys it, beside a file of the game's own.
+  void install(const Removal& removal) {
+    fs::remove_all(game);
+    fs::remove_all(mods / "cool");
+    stage("cool", removal.staged, "staged");
+    stage("cool", "readme.txt", "staged, never deployed");
+    place(removal.deployed, "deployed");
+    place("resources0.k7z", "base game");
+  }
+
+  // Through the command's row, as the page calls it.
+  CommandOutcome call(const Removal& removal, const std::string& mod_id) {
+    const auto table = command_table();
+    auto row = std::ranges::find(table, std::string_view(removal.command), &Command::name);
+    const framework::AppHandlePtr no_app;
+    const json arguments = {{"profile", "latest"}, {"modId", mod_id}};
+    return row->run(CommandInput{removal.command, arguments, shared_state, no_app});
+  }
+};
+
+TEST_F(UninstallModTest, TheCopiesAreWithdrawnAndThenTheStagingFolderIsDeleted) {
+  ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {{.id = "cool"}}}));
+  const auto manifest = testing::read_file(mod_manifest_path(mods));
+  for (const auto& removal : kRemovals) {
+    install(removal);
+    auto reply = call(removal, "cool");
+    ASSERT_TRUE(reply) << removal.command << ": " << reply.error();
+    EXPECT_EQ(*reply, json(nullptr));
+    EXPECT_FALSE(fs::exists(mods / "cool")) << removal.command;
+    EXPECT_FALSE(fs::exists(game / removal.deployed)) << removal.command;
+    EXPECT_EQ(testing::read_file(game / "resources0.k7z"), "base game");
+    // The front end takes the mod out of its list itself.
+    EXPECT_EQ(testing::read_file(mod_manifest_path(mods)), manifest);
+  }
+}
+
+TEST_F(UninstallModTest, AFailedWithdrawalIsTheReplyAndDeletesNothing) {
+  for (const auto& removal : kRemovals) {
+    install(removal);
+    const auto before = snapshot(base.path());
+    FailingFileOps ops(1, FailingFileOps::Kind::rename);
+    ScopedFileOps scoped(ops);
+    auto reply = removal.run(state, "latest", "cool");
+    ASSERT_FALSE(reply) << removal.command;
+    EXPECT_EQ(reply.error(), "Cannot remove '" + fs::path(removal.deployed).filename().string() +
+                                 "': the file is locked by another process.\nClose the game and try again.\n"
+                                 "Input/output error (os error 5)");
+    EXPECT_EQ(snapshot(base.path()), before) << removal.command;
+  }
+}
+
+TEST_F(UninstallModTest, AFailedDeletionIsReportedAfterTheWithdrawal) {
+  for (const auto& removal : kRemovals) {
+    install(removal);
+    const auto staged = snapshot(mods / "cool");
+    // The first removal drops the withdrawal's backup; the second is the staging folder's.
+    FailingFileOps ops(2, FailingFileOps::Kind::remove);
+    ScopedFileOps scoped(ops);
+    auto reply = removal.run(state, "latest", "cool");
+    ASSERT_FALSE(reply) << removal.command;
+    EXPECT_EQ(reply.error(), "Failed to delete mod files.\nInput/output error (os error 5)");
+    EXPECT_EQ(ops.calls(), 2);
+    EXPECT_FALSE(fs::exists(game / removal.deployed)) << removal.command;
+    EXPECT_EQ(snapshot(mods / "cool"), staged) << removal.command;
+  }
+}
+
+TEST_F(UninstallModTest, AModWhoseStagingFolderIsGoneIsWithdrawnByItsManifestEntry) {
+  for (const auto& removal : kRemovals) {
+    install(removal);
+    fs::remove_all(mods / "cool");
+    InstalledMod mod{.id = "cool", .files = {{.filename = removal.staged}}};
+    ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {mod}}));
+    EXPECT_TRUE(removal.run(state, "latest", "cool")) << removal.command;
+    EXPECT_FALSE(fs::exists(game / removal.deployed)) << removal.command;
+    EXPECT_EQ(testing::read_file(game / "resources0.k7z"), "base game");
+  }
+}
+
+TEST_F(UninstallModTest, IdsThatAreNoStagingFolderTouchNothing) {
+  ASSERT_TRUE(save_manifest_file(mods, ModManifest{}));
+  place("resources0.k7z", "base game");
+  const auto before = snapshot(base.path());
+  for (const auto& removal : kRemovals) {
+    for (const char* refused : {"..", "", "a\\b", "C:"}) {
+      auto reply = removal.run(state, "latest", refused);
+      ASSERT_FALSE(reply) << removal.command << " " << refused;
+      EXPECT_TRUE(reply.error().starts_with("Invalid mod id ")) << reply.error();
+    }
+    EXPECT_EQ(removal.run(state, "latest", "mods.json").error(),
+              "Failed to delete mod files.\nNot a directory (os error 20)");
+    EXPECT_EQ(snapshot(base.path()), before) << removal.command;
+  }
+}
+
+}  // namespace
+}  // namespace korvash
