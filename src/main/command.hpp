@@ -1,7 +1,5 @@
 #pragma once
 
-#include <fmt/format.h>
-
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -47,7 +45,7 @@ struct Command {
 // Arguments of a row, in reading order.
 namespace arg {
 
-struct StateValue {};     // [state]: the launcher state, supplied by the application
+struct StateValue {};      // [state]: the launcher state, supplied by the application
 struct AppHandleValue {};  // [app handle]: the calling window's application handle
 
 template <class T>
@@ -57,33 +55,49 @@ struct Key {
 
 inline constexpr StateValue state;
 inline constexpr AppHandleValue app;
-constexpr Key<std::string> string(std::string_view key) { return {key}; }
-constexpr Key<bool> boolean(std::string_view key) { return {key}; }
-constexpr Key<std::uint32_t> u32(std::string_view key) { return {key}; }
-constexpr Key<std::vector<std::string>> strings(std::string_view key) { return {key}; }
-constexpr Key<std::optional<std::string>> string_or_null(std::string_view key) { return {key}; }
-constexpr Key<std::optional<std::vector<std::string>>> strings_or_null(std::string_view key) { return {key}; }
-constexpr Key<ModManifest> mod_manifest(std::string_view key) { return {key}; }
+constexpr Key<std::string> string(std::string_view key) {
+  return {key};
+}
+constexpr Key<bool> boolean(std::string_view key) {
+  return {key};
+}
+constexpr Key<std::uint32_t> u32(std::string_view key) {
+  return {key};
+}
+constexpr Key<std::vector<std::string>> strings(std::string_view key) {
+  return {key};
+}
+constexpr Key<std::optional<std::string>> string_or_null(std::string_view key) {
+  return {key};
+}
+constexpr Key<std::optional<std::vector<std::string>>> strings_or_null(std::string_view key) {
+  return {key};
+}
+constexpr Key<ModManifest> mod_manifest(std::string_view key) {
+  return {key};
+}
 
 }  // namespace arg
-
-// The body of a command whose work is not built yet: its arguments are read as for the real body, then
-// it is refused.
-struct NotAvailable {};
 
 namespace detail {
 
 inline Result<std::reference_wrapper<State>> read_one(const CommandInput& input, arg::StateValue) {
   return std::ref(*input.state);
 }
-inline Result<framework::AppHandlePtr> read_one(const CommandInput& input, arg::AppHandleValue) { return input.app; }
+inline Result<framework::AppHandlePtr> read_one(const CommandInput& input, arg::AppHandleValue) {
+  return input.app;
+}
 template <class T>
 Result<T> read_one(const CommandInput& input, arg::Key<T> key) {
   return read_argument<T>(input.arguments, input.command, key.key);
 }
 
-inline ArgumentInfo describe(arg::StateValue) { return {"", "[state]"}; }
-inline ArgumentInfo describe(arg::AppHandleValue) { return {"", "[app handle]"}; }
+inline ArgumentInfo describe(arg::StateValue) {
+  return {"", "[state]"};
+}
+inline ArgumentInfo describe(arg::AppHandleValue) {
+  return {"", "[app handle]"};
+}
 template <class T>
 ArgumentInfo describe(arg::Key<T> key) {
   return {key.key, ArgumentReader<T>::type_name};
@@ -116,20 +130,18 @@ CommandOutcome to_outcome(Result<T>&& result) {
 
 // Reads the arguments one after another; the first that cannot be read ends the command.
 template <class Body, class Values>
-CommandOutcome read_then_call(const CommandInput& input, Body& body, Values&& values) {
-  if constexpr (std::is_same_v<Body, NotAvailable>) {
-    return fail(fmt::format("The command {} is not available yet.", input.command));
-  } else {
-    return std::apply([&](auto&&... read) { return to_outcome(std::invoke(body, std::forward<decltype(read)>(read)...)); },
-                      std::forward<Values>(values));
-  }
+CommandOutcome read_then_call(const CommandInput&, Body& body, Values&& values) {
+  return std::apply(
+      [&](auto&&... read) { return to_outcome(std::invoke(body, std::forward<decltype(read)>(read)...)); },
+      std::forward<Values>(values));
 }
 template <class Body, class Values, class First, class... Rest>
-CommandOutcome read_then_call(const CommandInput& input, Body& body, Values&& values, First first, Rest... rest) {
+CommandOutcome read_then_call(const CommandInput& input, Body& body, Values&& values, First first,
+                              Rest... rest) {
   auto value = read_one(input, first);
   if (!value) return fail(std::move(value.error()));
-  return read_then_call(input, body, std::tuple_cat(std::forward<Values>(values), std::make_tuple(std::move(*value))),
-                        rest...);
+  return read_then_call(
+      input, body, std::tuple_cat(std::forward<Values>(values), std::make_tuple(std::move(*value))), rest...);
 }
 
 }  // namespace detail

@@ -1,10 +1,11 @@
 #include "main/command_table.hpp"
 
 #include "main/dispatcher_commands.hpp"
-#include "main/game_commands.hpp"
 #include "main/edition_commands.hpp"
+#include "main/game_commands.hpp"
 #include "main/init.hpp"
 #include "main/location_commands.hpp"
+#include "main/remote_version.hpp"
 #include "main/settings_commands.hpp"
 #include "main/tray_commands.hpp"
 #include "main/version_commands.hpp"
@@ -29,8 +30,6 @@ namespace {
 using enum Runs;
 using namespace arg;
 
-constexpr NotAvailable not_available;
-
 std::vector<Command> build_table() {
   return {
       // The launcher core.
@@ -43,10 +42,12 @@ std::vector<Command> build_table() {
       command("exists", task, exists, state, string("appName"), string("profile")),
       command("reveal_folder", task, reveal_folder, state, string("appName"), string("profile")),
       command("get_install_path", task, get_install_path, state, string("appName"), string("profile")),
-      command("get_installed_version", task, get_installed_version, state, string("appName"), string("profile")),
-      command("save_installed_version", task, save_installed_version, state, string("appName"), string("profile"),
-              string("version")),
-      command("detect_installed_version", task, detect_installed_version, state, string("appName"), string("profile")),
+      command("get_installed_version", task, get_installed_version, state, string("appName"),
+              string("profile")),
+      command("save_installed_version", task, save_installed_version, state, string("appName"),
+              string("profile"), string("version")),
+      command("detect_installed_version", task, detect_installed_version, state, string("appName"),
+              string("profile")),
       command("is_dir_empty", in_place, is_dir_empty, string("path")),
       command("set_download_location", task, set_download_location, state, string_or_null("path")),
       command("get_download_location", in_place, get_download_location, state),
@@ -54,17 +55,18 @@ std::vector<Command> build_table() {
       command("set_profile_location", task, set_profile_location, state, string("profile"), string("path")),
 
       // Remote version queries.
-      command("fetch_remote_version", task, not_available, string("versionUrl")),
-      command("fetch_last_modified", task, not_available, string("url")),
+      command("fetch_remote_version", task, fetch_remote_version, string("versionUrl")),
+      command("fetch_last_modified", task, fetch_last_modified, string("url")),
 
       // Edition operations and cancelling them.
-      command("download_and_install", task, download_and_install, state, app, string("appName"), string("profile"),
-              strings("zipUrls"), strings("sigUrls")),
+      command("download_and_install", task, download_and_install, state, app, string("appName"),
+              string("profile"), strings("zipUrls"), strings("sigUrls")),
       command("patch_update", task, patch_update, state, app, string("appName"), string("profile"),
               string("manifestUrl")),
       command("verify_files", task, verify_files, state, app, string("appName"), string("profile"),
               string("manifestUrl")),
-      command("uninstall", task, uninstall, state, string("appName"), string("profile"), string("manifestUrl")),
+      command("uninstall", task, uninstall, state, string("appName"), string("profile"),
+              string("manifestUrl")),
       command("cancel_task", in_place, cancel_task, state),
 
       // Running games.
@@ -73,19 +75,24 @@ std::vector<Command> build_table() {
       command("stop_game", in_place, stop_game, string("profile")),
 
       // Tray and notifications.
-      command("set_tray_notifications_label", in_place, set_tray_notifications_label, app, boolean("enabled")),
-      command("set_tray_play_enabled", in_place, set_tray_play_enabled, app, string("profile"), boolean("enabled")),
+      command("set_tray_notifications_label", in_place, set_tray_notifications_label, app,
+              boolean("enabled")),
+      command("set_tray_play_enabled", in_place, set_tray_play_enabled, app, string("profile"),
+              boolean("enabled")),
       command("show_notification", in_place, show_notification, app, string("title"), string("body")),
 
       // Mods and maps.
       command("get_mods_dir", in_place, get_mods_dir, state, string("profile")),
       command("get_game_folder_path", in_place, get_game_folder_path, state, string("profile")),
-      command("get_mod_folder_path", in_place, get_mod_folder_path, state, string("profile"), string("modId")),
-      command("reveal_mod_folder", in_place, reveal_mod_folder, state, string("profile"), string_or_null("modId")),
+      command("get_mod_folder_path", in_place, get_mod_folder_path, state, string("profile"),
+              string("modId")),
+      command("reveal_mod_folder", in_place, reveal_mod_folder, state, string("profile"),
+              string_or_null("modId")),
       command("hash_file", in_place, hash_file, string("path")),
       command("delete_mod_files", in_place, delete_mod_files, state, string("profile"), string("modId")),
       command("load_mod_manifest", in_place, load_mod_manifest, state, string("profile")),
-      command("save_mod_manifest", in_place, save_mod_manifest, state, string("profile"), mod_manifest("manifest")),
+      command("save_mod_manifest", in_place, save_mod_manifest, state, string("profile"),
+              mod_manifest("manifest")),
       command("enable_mod", in_place, enable_mod, state, string("profile"), string("modId"), u32("loadOrder"),
               strings_or_null("filenames")),
       command("disable_mod", in_place, disable_mod, state, string("profile"), string("modId")),
@@ -95,8 +102,8 @@ std::vector<Command> build_table() {
               string("filename")),
       command("reorder_mod", in_place, reorder_mod, state, string("profile"), string("modId"),
               u32("oldLoadOrder"), u32("newLoadOrder")),
-      command("restore_mod_filenames", in_place, restore_mod_filenames, state, string("profile"), string("modId"),
-              u32("loadOrder")),
+      command("restore_mod_filenames", in_place, restore_mod_filenames, state, string("profile"),
+              string("modId"), u32("loadOrder")),
       command("uninstall_mod", in_place, uninstall_mod, state, string("profile"), string("modId")),
       command("enable_map", in_place, enable_map, state, string("profile"), string("modId")),
       command("disable_map", in_place, disable_map, state, string("profile"), string("modId")),
@@ -109,10 +116,10 @@ std::vector<Command> build_table() {
       command("detect_unknown_mods", in_place, detect_unknown_mods, state, string("profile")),
       command("import_mod_files", in_place, import_mod_files, state, string("profile"), string("modId"),
               strings("filenames")),
-      command("read_mod_file_content", in_place, read_mod_file_content, state, string("profile"), string("modId"),
-              string("filename")),
-      command("write_mod_file_content", in_place, write_mod_file_content, state, string("profile"), string("modId"),
-              string("filename"), string("content"), u32("loadOrder"), boolean("isEnabled")),
+      command("read_mod_file_content", in_place, read_mod_file_content, state, string("profile"),
+              string("modId"), string("filename")),
+      command("write_mod_file_content", in_place, write_mod_file_content, state, string("profile"),
+              string("modId"), string("filename"), string("content"), u32("loadOrder"), boolean("isEnabled")),
   };
 }
 

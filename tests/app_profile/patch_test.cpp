@@ -140,6 +140,17 @@ TEST_F(PatchTest, FetchesMissingAndChangedFilesAndRecordsTheManifest) {
   EXPECT_EQ(previous, total);
 }
 
+TEST_F(PatchTest, PathsSharingATemporaryNameAreBothPlaced) {
+  const auto url = publish({{"a/b.dat", "in the folder"}, {"a_b.dat", "beside it"}, {"a\\c.dat", "third"}});
+
+  const auto result = patch(url);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_THAT(result->repaired, UnorderedElementsAre("a/b.dat", "a_b.dat", "a\\c.dat"));
+  EXPECT_EQ(testing::read_file(game / "a" / "b.dat"), "in the folder");
+  EXPECT_EQ(testing::read_file(game / "a_b.dat"), "beside it");
+  EXPECT_EQ(testing::read_file(game / "a" / "c.dat"), "third");
+}
+
 TEST_F(PatchTest, CurrentNeverPassesTheTotal) {
   const std::string content(300 * 1024, 'x');
   const auto url = publish({{"understated.bin", content, std::nullopt, 10}});

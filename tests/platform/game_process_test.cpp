@@ -39,7 +39,8 @@ TEST_F(GameProcessTest, GameRunsInItsFolderAsLeaderOfItsOwnGroupUntilItsHandleEn
   auto game = start(game_dir / "game");
   ASSERT_TRUE(game) << game.error().text;
   EXPECT_EQ(::getpgid(static_cast<pid_t>(game->id())), static_cast<pid_t>(game->id()));
-  ASSERT_TRUE(testing::eventually([&] { return fs::exists(game_dir / "where"); }));
+  // The shell creates the file before it writes the line: wait for the whole line.
+  ASSERT_TRUE(testing::eventually([&] { return testing::read_file(game_dir / "where").ends_with("\n"); }));
   EXPECT_EQ(testing::read_file(game_dir / "where"), game_dir.string() + "\n");
 
   testing::ProcessWatch watch(game->id());

@@ -87,7 +87,9 @@ class MinisignTest : public ::testing::Test {
   // The key id as the public-key file's comment names it ("... minisign public key <ID>").
   std::string key_id_in_comment(const std::string& name) const {
     const auto comment = lines_of(read_file(folder_ / (name + ".pub"))).at(0);
-    return comment.substr(comment.rfind(' ') + 1);
+    // The signing program leaves out leading zeros; our texts always show all 16 digits.
+    auto id = comment.substr(comment.rfind(' ') + 1);
+    return std::string(16 - std::min<std::size_t>(16, id.size()), '0') + id;
   }
 
   testing::TempFolder folder_;

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "app_profile/k7/file_removal.hpp"
-#include "app_profile/k7/patch_file_download.hpp"
 #include "utils/file_sha256.hpp"
 #include "utils/io_error.hpp"
 #include "utils/progress_info.hpp"
@@ -40,51 +39,66 @@ Result<> place_file(const fs::path& temp_file, const QueuedFile& queued) {
   fs::rename(temp_file, queued.target, error);
   if (!error) return {};
   fs::copy_file(temp_file, queued.target, fs::copy_options::overwrite_existing, error);
-  if (error) return fail(io_error_message(fmt::format("Failed to copy `{}` into place.", queued.path), error));
+  if (error)
+    return fail(io_error_message(fmt::format("Failed to copy `{}` into place.", queued.path), error));
   std::error_code ignored;
   fs::remove(temp_file, ignored);
   return {};
+}
+
+// Whether settling the earlier file could change what happens to the later one: the two share a temporary
+// name ("a/b" and "a_b"), or one's target lies in the other's place ("a" and "a/b").
+bool in_the_way(const QueuedFile& earlier, const fs::path& earlier_temp, const QueuedFile& later,
+                const fs::path& later_temp) {
+  if (earlier_temp == later_temp) return true;
+  const auto [in_earlier, in_later] =
+      std::mismatch(earlier.target.begin(), earlier.target.end(), later.target.begin(), later.target.end());
+  return in_earlier == earlier.target.end() || in_later == later.target.end();
 }
 
 }  // namespace
 
 Result<> PatchFetch::fetch(const QueuedFile& queued) {
   const std::string url = file_url(base_url_, queued.path);
-  auto downloaded = download(queued, url);
+  const fs::path temp_file = temp_dir_ / temp_file_name(queued.path);
+  auto answer = download(queued, url, temp_file);
   // The file before settles first, whatever became of this one, as though it had been done before this
   // one started.
   if (auto settled = settle(); !settled) return settled;
-  if (!downloaded) return fail(std::move(downloaded.error()));
-  if (!*downloaded) {
-    write_diagnostic(fmt::format("[patch_update] Skipping `{}` — file not available on server ({})\n", queued.path,
-                                 fmt::format("FILE_UNAVAILABLE:{}:{}", 0, url)));
+  if (!answer) return fail(std::move(answer.error()));
+  if (!answer->stored()) {
+    write_diagnostic(fmt::format("[patch_update] Skipping `{}` — file not available on server ({})\n",
+                                 queued.path, fmt::format("FILE_UNAVAILABLE:{}:{}", answer->status, url)));
     result_.skipped.push_back(queued.path);
     return {};
   }
-  pending_ = Pending{&queued, **downloaded, std::async([path = **downloaded] { return file_sha256(path); })};
+  pending_ = Pending{&queued, temp_file, std::async([temp_file] { return file_sha256(temp_file); })};
   return {};
 }
 
-Result<std::optional<fs::path>> PatchFetch::download(const QueuedFile& queued, const std::string& url) {
+Result<PatchResult> PatchFetch::finish() {
+  if (auto settled = settle(); !settled) return fail(std::move(settled.error()));
+  return std::move(result_);
+}
+
+Result<PatchFileDownload> PatchFetch::download(const QueuedFile& queued, const std::string& url,
+                                               const fs::path& temp_file) {
   if (cancel_.load()) return fail(kCancelled);
+  if (pending_ && in_the_way(*pending_->queued, pending_->temp_file, queued, temp_file)) {
+    if (auto settled = settle(); !settled) return fail(std::move(settled.error()));
+  }
   const fs::path parent = queued.target.parent_path();
   std::error_code error;
   fs::create_directories(parent, error);
-  if (error) return fail(io_error_message(fmt::format("Failed to create directory `{}`.", parent.string()), error));
+  if (error)
+    return fail(io_error_message(fmt::format("Failed to create directory `{}`.", parent.string()), error));
 
-  fs::path temp_file = temp_dir_ / temp_file_name(queued.path);
-  // Two paths may share a temporary name ("a/b" and "a_b"): the earlier file must be out of its way.
-  if (pending_ && pending_->temp_file == temp_file) {
-    if (auto settled = settle(); !settled) return fail(std::move(settled.error()));
-  }
   const auto report = [this](std::uint64_t received) {
     emit_progress(&app_, {ProgressState::downloading, total_, std::min(total_, done_ + received)});
   };
   auto answer = download_patch_file(session_, url, temp_file, cancel_, report);
-  if (!answer) return fail(std::move(answer.error()));
-  done_ += queued.size;
-  if (!answer->stored()) return std::nullopt;
-  return temp_file;
+  if (answer) done_ += queued.size;
+  return answer;
 }
 
 Result<> PatchFetch::settle() {

@@ -6,8 +6,10 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_profile/k7/patch_comparison.hpp"
+#include "app_profile/k7/patch_file_download.hpp"
 #include "app_profile/patch_result.hpp"
 #include "framework/app_handle.hpp"
 #include "platform/result.hpp"
@@ -23,20 +25,21 @@ namespace korvash::k7 {
 // the diagnostic lines, the files placed and the failure reported are those of one file at a time.
 class PatchFetch {
  public:
-  PatchFetch(framework::AppHandle& app, HttpSession& session, const std::atomic<bool>& cancel, std::string base_url,
-             std::filesystem::path temp_dir, std::uint64_t total_size)
+  // The refused paths of the comparison open the skipped list.
+  PatchFetch(framework::AppHandle& app, HttpSession& session, const std::atomic<bool>& cancel,
+             std::string base_url, std::filesystem::path temp_dir, std::uint64_t total_size,
+             std::vector<std::string> refused)
       : app_(app),
         session_(session),
         cancel_(cancel),
         base_url_(std::move(base_url)),
         temp_dir_(std::move(temp_dir)),
-        total_(total_size) {}
+        total_(total_size),
+        result_{{}, std::move(refused)} {}
 
   Result<> fetch(const QueuedFile& queued);
-  // Settles the last file; the result is complete after it.
-  Result<> finish() { return settle(); }
-
-  PatchResult& result() { return result_; }
+  // Settles the last file and gives what the run did.
+  Result<PatchResult> finish();
 
  private:
   // A download whose digest is still being computed.
@@ -46,8 +49,8 @@ class PatchFetch {
     std::future<Result<std::string>> digest;
   };
 
-  // The temporary file of a stored body, or none when the server does not offer the file.
-  Result<std::optional<std::filesystem::path>> download(const QueuedFile& queued, const std::string& url);
+  Result<PatchFileDownload> download(const QueuedFile& queued, const std::string& url,
+                                     const std::filesystem::path& temp_file);
   Result<> settle();
 
   framework::AppHandle& app_;
