@@ -21,11 +21,11 @@ build() {
 }
 
 stage "build" build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-stage "C++ tests" ctest --test-dir build/test --output-on-failure -j "$jobs"
+stage "C++ tests" ctest --test-dir build/test --output-on-failure --timeout 600 -j "$jobs"
 stage "front-end tests" bash -c 'cd ui && npm test'
 stage "end-to-end tests" scripts/e2e.sh build/test/src/main/korvash-launcher
 stage "sanitizer build" build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVASH_SANITIZE=ON -DKORVASH_BUILD_APP=OFF
-stage "C++ tests under sanitizers" ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+stage "C++ tests under sanitizers" ctest --test-dir build/sanitize --output-on-failure --timeout 600 -j "$jobs"
 
 echo "stages: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

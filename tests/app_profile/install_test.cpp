@@ -31,6 +31,18 @@ const std::string kInstallerBytes = "MZ" + std::string(300 * 1024, '\x90');
 
 const nlohmann::json kInstalling = {{"state", "installing"}, {"total", 0}, {"current", 0}};
 
+// A manifest.json from an earlier installation, with the files it lists.
+void write_earlier_installation(const fs::path& install_path, const fs::path& outside) {
+  write_file(install_path / "manifest.json", R"({"version": "1.0", "files": {
+    "listed.txt": {"sha256": "00", "size": 1},
+    "sub\\nested.txt": {"sha256": "00", "size": 1},
+    "../outside.txt": {"sha256": "00", "size": 1}}})");
+  write_file(install_path / "listed.txt", "x");
+  write_file(install_path / "sub" / "nested.txt", "x");
+  write_file(install_path / "mine.txt", "the player's");
+  write_file(outside / "outside.txt", "not the launcher's");
+}
+
 class InstallTest : public ::testing::Test {
  protected:
   InstallTest() { fs::create_directories(temp); }
@@ -54,18 +66,6 @@ class InstallTest : public ::testing::Test {
       EXPECT_EQ(events[i]["total"], size);
     }
     EXPECT_EQ(events[events.size() - 2]["current"], size);
-  }
-
-  // A manifest.json from an earlier installation, with the files it lists.
-  void write_earlier_installation() const {
-    write_file(install_path / "manifest.json", R"({"version": "1.0", "files": {
-      "listed.txt": {"sha256": "00", "size": 1},
-      "sub\\nested.txt": {"sha256": "00", "size": 1},
-      "../outside.txt": {"sha256": "00", "size": 1}}})");
-    write_file(install_path / "listed.txt", "x");
-    write_file(install_path / "sub" / "nested.txt", "x");
-    write_file(install_path / "mine.txt", "the player's");
-    write_file(folder / "outside.txt", "not the launcher's");
   }
 
   testing::TempFolder folder;
@@ -190,7 +190,7 @@ TEST_F(InstallTest, RunsNothingThatIsNotAWindowsProgram) {
 }
 
 TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
-  write_earlier_installation();
+  write_earlier_installation(install_path, folder.path());
 
   // The download fails, and the earlier installation's listed files are already gone.
   EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
@@ -203,7 +203,7 @@ TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
 }
 
 TEST_F(InstallTest, KeepsEverythingWhenTheManifestIsNotValid) {
-  write_earlier_installation();
+  write_earlier_installation(install_path, folder.path());
   write_file(install_path / "manifest.json", R"({"version": "1.0", "files": )");
 
   EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
@@ -211,10 +211,16 @@ TEST_F(InstallTest, KeepsEverythingWhenTheManifestIsNotValid) {
   EXPECT_TRUE(fs::exists(install_path / "manifest.json"));
 }
 
-TEST_F(InstallTest, WithoutAURLNothingChanges) {
-  write_earlier_installation();
+// Without a server: one that is never asked may not yet be listening when the test ends.
+TEST(InstallWithoutAURLTest, NothingChanges) {
+  const testing::TempFolder folder;
+  const fs::path install_path = folder / "Korvash CE";
+  write_earlier_installation(install_path, folder.path());
+  testing::RecordingAppHandle app;
+  const std::atomic<bool> cancel = false;
 
-  EXPECT_EQ(profile().download_and_install(app, {}, {}, cancel), fail("Did not get any download URLs."));
+  EXPECT_EQ(KorvashProfile(install_path, folder / "Temp").download_and_install(app, {}, {}, cancel),
+            fail("Did not get any download URLs."));
   EXPECT_TRUE(fs::exists(install_path / "listed.txt"));
   EXPECT_TRUE(fs::exists(install_path / "manifest.json"));
 }
