@@ -195,6 +195,19 @@ TEST_F(PatchTest, ServerErrorEndsTheRun) {
   EXPECT_FALSE(fs::exists(game / "broken.txt"));
 }
 
+TEST_F(PatchTest, BodyCutShortEndsTheRunAndKeepsWhatCame) {
+  const auto url =
+      publish({{"cut.bin", "whole", std::nullopt, std::nullopt,
+                Answer{.body = "part", .framing = BodyFraming::cut_short, .declared_length = 100}}});
+
+  const auto result = patch(url);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error(), StartsWith("Streaming error.\n"));
+  EXPECT_EQ(testing::read_file(temp / "patch_cut.bin"), "part");
+  EXPECT_FALSE(fs::exists(game / "cut.bin"));
+  EXPECT_FALSE(fs::exists(game / "manifest.json"));
+}
+
 TEST_F(PatchTest, DownloadWithTheWrongDigestIsSkippedAndTheOldFileKept) {
   testing::write_file(game / "a.txt", "old");
   const auto url = publish({{"a.txt", "expected", std::nullopt, std::nullopt, Answer{.body = "tampered"}}});

@@ -45,8 +45,9 @@ class LoopbackHttpServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
     // Connections made before the loop accepts wait in the listen queue, so clients may start at once.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop before the loop runs is lost, and the destructor would then wait for ever.
-    while (!server_.is_running()) std::this_thread::yield();
+    // A stop before the loop runs is lost, and the destructor would then wait for ever. Without a socket
+    // the loop ends at once by itself.
+    while (port_ > 0 && !server_.is_running()) std::this_thread::yield();
   }
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

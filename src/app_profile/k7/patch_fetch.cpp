@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "app_profile/k7/file_removal.hpp"
-#include "utils/file_sha256.hpp"
 #include "utils/io_error.hpp"
 #include "utils/progress_info.hpp"
 
@@ -72,7 +71,8 @@ Result<> PatchFetch::fetch(const QueuedFile& queued) {
     result_.skipped.push_back(queued.path);
     return {};
   }
-  pending_ = Pending{&queued, temp_file, std::async([temp_file] { return file_sha256(temp_file); })};
+  digests_.start(temp_file);
+  pending_ = Pending{&queued, temp_file};
   return {};
 }
 
@@ -107,7 +107,7 @@ Result<> PatchFetch::settle() {
   pending_.reset();
   const QueuedFile& queued = *pending.queued;
 
-  auto digest = pending.digest.get();
+  auto digest = digests_.take();
   if (!digest) return fail(std::move(digest.error()));
   if (*digest != queued.sha256) {
     std::error_code ignored;

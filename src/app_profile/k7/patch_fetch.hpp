@@ -3,11 +3,11 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app_profile/k7/digest_worker.hpp"
 #include "app_profile/k7/patch_comparison.hpp"
 #include "app_profile/k7/patch_file_download.hpp"
 #include "app_profile/patch_result.hpp"
@@ -20,7 +20,7 @@ namespace korvash::k7 {
 // The fetching part of a patch run: the queued files one after another over the run's one client, each
 // downloaded into the temporary folder, checked against its digest and moved into place.
 //
-// The digest of a download is computed on a thread of its own while the next file downloads, and the file
+// The digest of a download is computed on a worker thread while the next file downloads, and the file
 // is settled (placed, or skipped on a mismatch) before anything is done with that next one. So the lists,
 // the diagnostic lines, the files placed and the failure reported are those of one file at a time.
 class PatchFetch {
@@ -42,11 +42,10 @@ class PatchFetch {
   Result<PatchResult> finish();
 
  private:
-  // A download whose digest is still being computed.
+  // A download whose digest the worker is computing.
   struct Pending {
     const QueuedFile* queued;
     std::filesystem::path temp_file;
-    std::future<Result<std::string>> digest;
   };
 
   Result<PatchFileDownload> download(const QueuedFile& queued, const std::string& url,
@@ -60,6 +59,7 @@ class PatchFetch {
   const std::filesystem::path temp_dir_;
   const std::uint64_t total_;
   std::uint64_t done_ = 0;  // the sizes of the queued files downloaded or skipped so far
+  DigestWorker digests_;
   std::optional<Pending> pending_;
   PatchResult result_;
 };

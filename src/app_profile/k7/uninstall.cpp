@@ -1,34 +1,19 @@
+#include <cstdio>
 #include <optional>
 #include <system_error>
 
+#include "app_profile/k7/autoexec.hpp"
 #include "app_profile/k7/file_removal.hpp"
 #include "app_profile/k7/korvash_profile.hpp"
 #include "app_profile/k7/manifest_fetch.hpp"
 #include "app_profile/relative_path.hpp"
 #include "utils/directories.hpp"
-#include "utils/file_handle.hpp"
+#include "utils/whole_file.hpp"
 
 namespace korvash::k7 {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What launching writes into the game's autoexec.cfg; any other content is the player's.
-constexpr std::string_view kLauncherAutoexec = "set upd_checkForUpdates false\n";
-
-std::optional<std::string> read_whole_file(const fs::path& path) {
-  auto file = open_file_for_read(path);
-  if (!file) return std::nullopt;
-  std::string text;
-  char block[64 * 1024];
-  for (;;) {
-    const std::size_t count = std::fread(block, 1, sizeof block, file->get());
-    text.append(block, count);
-    if (count < sizeof block) break;
-  }
-  if (std::ferror(file->get()) != 0) return std::nullopt;
-  return text;
-}
 
 // The game's file list: the server's manifest, else the copy the last patch left in the game folder.
 std::optional<Manifest> find_file_list(const std::string& manifest_url, const fs::path& game) {
@@ -63,8 +48,11 @@ Result<> KorvashProfile::uninstall(const std::string& manifest_url) const {
     if (const auto target = join_relative_path(game, path)) remove_file_if_present(*target);
   }
   remove_file_if_present(game / "manifest.json");
-  const fs::path autoexec = game / "game" / "autoexec.cfg";
-  if (read_whole_file(autoexec) == kLauncherAutoexec) remove_file_if_present(autoexec);
+  // The player may have added lines to it; then it is the player's file.
+  const fs::path autoexec = autoexec_path(game);
+  if (const auto content = read_whole_file(autoexec); content && *content == kAutoexecContent) {
+    remove_file_if_present(autoexec);
+  }
   remove_empty_dirs(game);
   remove_folder_if_empty(game);
   remove_folder_if_empty(install_path_);
