@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests: the real program, driven through WebKitWebDriver under Xvfb, each test
 # file with its own display, session bus, driver and user folders.
-#   scripts/e2e.sh <path to korvash-launcher>
+#   scripts/e2e.sh <path to korvash-launcher in a build folder of the tests>
 set -euo pipefail
 
 binary=${1:?usage: scripts/e2e.sh <path to korvash-launcher>}
 [ -x "$binary" ] || { echo "No program at $binary" >&2; exit 1; }
 binary=$(realpath "$binary")
+# The build folder of the program also holds the stand-in distribution server and the test game.
+build=$(realpath "$(dirname "$binary")/../..")
+dist_server=$build/tools/dist_server/korvash-dist-server
+test_game=$build/tests/main/korvash_test_game
+for tool in "$dist_server" "$test_game"; do
+  [ -x "$tool" ] || { echo "No $tool: build the tests first" >&2; exit 1; }
+done
 
 for tool in node Xvfb WebKitWebDriver dbus-run-session gdbus xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "The end-to-end tests need $tool (scripts/install-deps.sh)" >&2; exit 1; }
@@ -14,4 +21,4 @@ done
 
 cd "$(dirname "$0")/../tests/e2e"
 [ -d node_modules ] || npm ci --no-audit --no-fund
-KORVASH_LAUNCHER=$binary exec node --test
+KORVASH_LAUNCHER=$binary KORVASH_DIST_SERVER=$dist_server KORVASH_TEST_GAME=$test_game exec node --test

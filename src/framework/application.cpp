@@ -68,6 +68,7 @@ class Application {
   void route(BridgeMessage message, ReplyHandle reply);
   bool on_close_requested();
   void on_tray_item(std::string_view id);
+  void on_tray_click(TrayClick click);
 
   const AppConfig& config_;
   Handlers handlers_;
@@ -97,7 +98,9 @@ Application::Application(const AppConfig& config, Handlers handlers, RunOptions 
       MainWindowEvents{.close_requested = [this] { return on_close_requested(); },
                        .destroyed = [this] { loop_.quit(0); }});
   bridge_->attach(window_->view());
-  tray_ = std::make_unique<Tray>(config_, runtime_folder, [this](std::string_view id) { on_tray_item(id); });
+  tray_ = std::make_unique<Tray>(
+      config_, runtime_folder, [this](std::string_view id) { on_tray_item(id); },
+      [this](TrayClick click) { on_tray_click(click); });
   handle_->attach(
       Shell{.window = window_.get(), .tray = tray_.get(), .bridge = bridge_.get(), .loop = &loop_});
 }
@@ -137,6 +140,10 @@ bool Application::on_close_requested() {
 void Application::on_tray_item(std::string_view id) {
   if (handlers_.on_tray_menu_item)
     guarded("The tray handler", [&] { handlers_.on_tray_menu_item(*handle_, id); });
+}
+
+void Application::on_tray_click(TrayClick click) {
+  if (handlers_.on_tray_click) guarded("The tray handler", [&] { handlers_.on_tray_click(*handle_, click); });
 }
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {

@@ -1,55 +1,34 @@
 #pragma once
 
-#include <gtk/gtk.h>
-#include <libayatana-appindicator/app-indicator.h>
-
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/app_config.hpp"
+#include "framework/exported_menu.hpp"
+#include "framework/status_notifier_item.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::framework {
 
-// The tray icon and its menu, as a status notifier item. Without a tray host on the session bus it
-// stays invisible and everything else goes on.
+// The tray icon and its menu on the session bus. Without a tray host it stays invisible and everything
+// else goes on.
 class Tray {
  public:
-  using ItemChosen = std::function<void(std::string_view item_id)>;
+  using ItemChosen = ExportedMenu::ItemChosen;
+  using Clicked = StatusNotifierItem::Clicked;
 
   // The icon goes into `runtime_folder`, where the tray host reads it.
-  Tray(const AppConfig& config, const std::filesystem::path& runtime_folder, ItemChosen on_item);
-  Tray(const Tray&) = delete;
-  Tray& operator=(const Tray&) = delete;
-  ~Tray();
+  Tray(const AppConfig& config, const std::filesystem::path& runtime_folder, ItemChosen on_item,
+       Clicked on_click);
 
-  Result<> set_enabled(std::string_view id, bool enabled);
+  Result<> set_enabled(std::string_view id, bool enabled) { return menu_.set_enabled(id, enabled); }
   // Sets a check item's mark without reporting it as chosen.
-  Result<> set_checked(std::string_view id, bool checked);
+  Result<> set_checked(std::string_view id, bool checked) { return menu_.set_checked(id, checked); }
 
  private:
-  struct Item {
-    Tray* tray;
-    std::string id;
-    GtkWidget* widget = nullptr;
-    gulong activate_handler = 0;
-  };
-
-  GtkWidget* build_menu(const std::vector<TrayMenuItem>& items);
-  GtkWidget* build_item(const TrayMenuItem& item);
-  Result<Item*> find(std::string_view id);
-  static void on_activate(GtkMenuItem*, gpointer item);
-
-  ItemChosen on_item_;
-  std::vector<std::unique_ptr<Item>> items_;
-  std::map<std::string, Item*, std::less<>> by_id_;
-  GtkWidget* menu_ = nullptr;
-  AppIndicator* indicator_ = nullptr;
+  ExportedMenu menu_;
+  StatusNotifierItem item_;
 };
 
 }  // namespace korvash::framework

@@ -12,11 +12,14 @@ import { mainWindows } from './x11.mjs';
 // The name the program gives WebKit's automation; a session must ask for it as its browserName.
 export const applicationName = 'net.korvash.launcher';
 
-export function launcherBinary() {
-  const binary = process.env.KORVASH_LAUNCHER;
-  if (!binary) throw new Error('KORVASH_LAUNCHER names no program: run the tests through scripts/e2e.sh');
-  return resolve(binary);
+// A program that scripts/e2e.sh names in the environment variable `variable`.
+export function toolPath(variable) {
+  const path = process.env[variable];
+  if (!path) throw new Error(`${variable} names no program: run the tests through scripts/e2e.sh`);
+  return resolve(path);
 }
+
+export const launcherBinary = () => toolPath('KORVASH_LAUNCHER');
 
 // Fresh home and XDG folders, so nothing of another run or of the machine's user is seen.
 export async function userFolders() {
@@ -135,6 +138,19 @@ export async function startLauncher({ folders: given } = {}) {
           command,
           args,
         ),
+      // Starts keeping the payloads of the events `names` in the page, for `recorded` to read.
+      record: (...names) =>
+        driver.executeAsyncScript(
+          `const done = arguments[arguments.length - 1];
+           window.__recorded ??= {};
+           Promise.all(arguments[0].map((name) => {
+             window.__recorded[name] ??= [];
+             return window.__KORVASH__.listen(name, (payload) => window.__recorded[name].push(payload));
+           })).then(() => done(null));`,
+          names,
+        ),
+      // The payloads of event `name` received since `record` was called for it, in order.
+      recorded: (name) => driver.executeScript('return window.__recorded?.[arguments[0]] ?? []', name),
       // The program itself, started again in the same session as the running one.
       runAgain: (args = []) => run(launcherBinary(), args, { env }),
       close,
