@@ -6,13 +6,8 @@
 # Usage: bench/archive_install.sh [build folder; configured with -DKORVASH_BUILD_BENCH=ON when missing]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build-bench}
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVASH_BUILD_BENCH=ON \
-    -DKORVASH_BUILD_APP=OFF -DKORVASH_BUILD_TESTS=OFF >/dev/null
-fi
-ninja -C "$build" bench_archive_install >/dev/null
+source "$(dirname "$0")/build_targets.sh"
+build_targets bench_archive_install
 ours=$(cd "$build/bench" && pwd)/bench_archive_install
 
 work=$(mktemp -d)

@@ -6,13 +6,8 @@
 # Usage: bench/patch_fetch.sh [build folder; configured with -DKORVASH_BUILD_BENCH=ON when missing]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build-bench}
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVASH_BUILD_BENCH=ON \
-    -DKORVASH_BUILD_APP=OFF -DKORVASH_BUILD_TESTS=OFF >/dev/null
-fi
-ninja -C "$build" bench_patch korvash-dist-server >/dev/null
+source "$(dirname "$0")/build_targets.sh"
+build_targets bench_patch korvash-dist-server
 dist_server="$build/tools/dist_server/korvash-dist-server"
 
 count=500

@@ -7,11 +7,13 @@ set -euo pipefail
 binary=${1:?usage: scripts/e2e.sh <path to korvash-launcher>}
 [ -x "$binary" ] || { echo "No program at $binary" >&2; exit 1; }
 binary=$(realpath "$binary")
-# The build folder of the program also holds the stand-in distribution server and the test game.
+# The build folder of the program also holds the stand-in distribution server, the test game and the
+# stand-in notification server.
 build=$(realpath "$(dirname "$binary")/../..")
 dist_server=$build/tools/dist_server/korvash-dist-server
 test_game=$build/tests/main/korvash_test_game
-for tool in "$dist_server" "$test_game"; do
+notification_server=$build/tests/framework/korvash_notification_server
+for tool in "$dist_server" "$test_game" "$notification_server"; do
   [ -x "$tool" ] || { echo "No $tool: build the tests first" >&2; exit 1; }
 done
 
@@ -21,4 +23,5 @@ done
 
 cd "$(dirname "$0")/../tests/e2e"
 [ -d node_modules ] || npm ci --no-audit --no-fund
-KORVASH_LAUNCHER=$binary KORVASH_DIST_SERVER=$dist_server KORVASH_TEST_GAME=$test_game exec node --test
+KORVASH_LAUNCHER=$binary KORVASH_DIST_SERVER=$dist_server KORVASH_TEST_GAME=$test_game \
+  KORVASH_NOTIFICATION_SERVER=$notification_server exec node --test

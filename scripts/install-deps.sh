@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libnotify-dev libsecret-1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libsecret-1-dev
   nlohmann-json3-dev libcurl4-openssl-dev libarchive-dev libssl-dev libpcre2-dev libicu-dev
   libspdlog-dev libfmt-dev libzstd-dev libbz2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth dbus dbus-x11 x11-utils libglib2.0-bin webkit2gtk-driver minisign hyperfine clang-format
+  xvfb xauth dbus dbus-x11 x11-utils libglib2.0-bin webkit2gtk-driver minisign hyperfine libarchive-tools clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

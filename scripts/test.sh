@@ -20,7 +20,7 @@ build() {
   cmake -S . -B "$1" -G Ninja -DKORVASH_WERROR=ON "${@:2}" && ninja -C "$1"
 }
 
-stage "build" build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stage "build" build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVASH_BUILD_BENCH=ON
 stage "C++ tests" ctest --test-dir build/test --output-on-failure --timeout 600 -j "$jobs"
 stage "front-end tests" bash -c 'cd ui && npm test'
 stage "end-to-end tests" scripts/e2e.sh build/test/src/main/korvash-launcher

@@ -15,9 +15,9 @@ class AppHandle {
  public:
   virtual ~AppHandle() = default;
 
-  // Sends an event with a JSON payload to the page. Safe from any thread: the event is delivered on the
-  // user-interface thread, in the order of the calls.
-  virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+  // Sends an event with a JSON payload to the page, its object members in the order they were written.
+  // Safe from any thread: the event is delivered on the user-interface thread, in the order of the calls.
+  virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 
   // Shows a desktop notification with a title and a body, both plain text that the handle escapes for
   // the notification server's markup. Its default action runs `on_activated` on the user-interface

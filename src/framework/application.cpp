@@ -25,6 +25,7 @@
 #include "framework/single_instance.hpp"
 #include "framework/tray.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/utf8_file_names.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -197,6 +198,8 @@ Result<int> run_application(const AppConfig& config, Handlers handlers, RunOptio
   g_set_prgname(config.app_id.c_str());
   g_set_application_name(config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open display");
+  // GTK's start took the user's locale; its character type may not be UTF-8.
+  platform::use_utf8_file_names();
   // After GTK's start, which sets the class from the program name with a capital first letter.
   gdk_set_program_class(config.app_id.c_str());
 

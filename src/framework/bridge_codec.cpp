@@ -3,6 +3,14 @@
 #include <fmt/format.h>
 
 namespace korvash::framework {
+namespace {
+
+template <class Json>
+std::string dump_replacing_invalid_utf8(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
 
 Result<BridgeMessage> decode_bridge_message(std::string_view text) {
   auto message = nlohmann::json::parse(text, nullptr, false);
@@ -25,15 +33,15 @@ std::string encode_reply(const ReplyValue& reply) {
   return json_text(reply ? nlohmann::json{{"ok", *reply}} : nlohmann::json{{"err", reply.error()}});
 }
 
-std::string event_dispatch_script(std::string_view event, const nlohmann::json& payload) {
+std::string event_dispatch_script(std::string_view event, const nlohmann::ordered_json& payload) {
   // The payload is parsed by the page rather than written as a script literal, where a key
   // "__proto__" would set the object's prototype instead of becoming a key.
   return fmt::format("window.__KORVASH__ && window.__KORVASH__.__dispatch({}, JSON.parse({}));",
-                     json_text(event), json_text(json_text(payload)));
+                     json_text(event), json_text(dump_replacing_invalid_utf8(payload)));
 }
 
 std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return dump_replacing_invalid_utf8(value);
 }
 
 }  // namespace korvash::framework

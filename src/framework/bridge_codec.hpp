@@ -23,7 +23,7 @@ Result<BridgeMessage> decode_bridge_message(std::string_view text);
 
 std::string encode_reply(const ReplyValue& reply);
 
-std::string event_dispatch_script(std::string_view event, const nlohmann::json& payload);
+std::string event_dispatch_script(std::string_view event, const nlohmann::ordered_json& payload);
 
 // JSON text that never throws: invalid UTF-8 in a string is replaced, not refused.
 std::string json_text(const nlohmann::json& value);

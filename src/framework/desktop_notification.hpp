@@ -1,16 +1,21 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
-
-#include "platform/result.hpp"
+#include <string>
 
 namespace korvash::framework {
 
-// Shows a notification through the desktop's notification server, with a default action (a click on
-// the notification) that runs `on_clicked`. Both texts are escaped, so they show as written. Runs on
-// the user-interface thread.
-Result<> show_desktop_notification(std::string_view app_name, std::string_view title, std::string_view body,
-                                   std::function<void()> on_clicked);
+struct DesktopNotification {
+  std::string app_name;
+  std::string title;
+  std::string body;
+  std::function<void()> on_clicked;  // the notification's default action
+};
+
+// Hands a notification to the desktop's notification server on the session bus without waiting for
+// it: the calls are answered later on the user-interface thread, which must be the caller's. Both texts
+// show as written, never as markup. A failure on the way (no session bus, no server) drops the
+// notification.
+void show_desktop_notification(DesktopNotification notification);
 
 }  // namespace korvash::framework

@@ -14,7 +14,8 @@ int toggle_state(bool checked) {
 
 }  // namespace
 
-ExportedMenu::ExportedMenu(const char* object_path, const std::vector<TrayMenuItem>& items, ItemChosen on_item)
+ExportedMenu::ExportedMenu(const char* object_path, const std::vector<TrayMenuItem>& items,
+                           ItemChosen on_item)
     : on_item_(std::move(on_item)), root_(dbusmenu_menuitem_new()) {
   for (const auto& item : items) append(root_.get(), item);
   server_.reset(dbusmenu_server_new(object_path));
@@ -34,8 +35,10 @@ void ExportedMenu::append(DbusmenuMenuitem* parent, const TrayMenuItem& item) {
       for (const auto& child : item.children) append(entry, child);
       break;
     case Kind::check_item:
-      dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_TOGGLE_TYPE, DBUSMENU_MENUITEM_TOGGLE_CHECK);
-      dbusmenu_menuitem_property_set_int(entry, DBUSMENU_MENUITEM_PROP_TOGGLE_STATE, toggle_state(item.checked));
+      dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_TOGGLE_TYPE,
+                                     DBUSMENU_MENUITEM_TOGGLE_CHECK);
+      dbusmenu_menuitem_property_set_int(entry, DBUSMENU_MENUITEM_PROP_TOGGLE_STATE,
+                                         toggle_state(item.checked));
       break;
     case Kind::item:
       break;
@@ -47,7 +50,8 @@ void ExportedMenu::append(DbusmenuMenuitem* parent, const TrayMenuItem& item) {
   if (!item.id.empty()) {
     const std::string& id = by_id_.emplace(item.id, entry).first->first;
     g_object_set_data(G_OBJECT(entry), kIdKey, const_cast<char*>(id.c_str()));
-    g_signal_connect(entry, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED, G_CALLBACK(&ExportedMenu::on_activated), this);
+    g_signal_connect(entry, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED, G_CALLBACK(&ExportedMenu::on_activated),
+                     this);
   }
   // The parent holds the only reference from here on.
   dbusmenu_menuitem_child_append(parent, entry);
@@ -77,6 +81,8 @@ Result<> ExportedMenu::set_checked(std::string_view id, bool checked) {
 }
 
 void ExportedMenu::on_activated(DbusmenuMenuitem* item, guint, gpointer menu) {
+  // The bus delivers a click on a disabled item all the same; the player cannot choose one.
+  if (!dbusmenu_menuitem_property_get_bool(item, DBUSMENU_MENUITEM_PROP_ENABLED)) return;
   auto& self = *static_cast<ExportedMenu*>(menu);
   const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), kIdKey));
   if (id != nullptr && self.on_item_) self.on_item_(id);

@@ -1,13 +1,11 @@
 #include "framework/gtk_app_handle.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include "framework/bridge_codec.hpp"
 #include "framework/desktop_notification.hpp"
 
 namespace korvash::framework {
 
-void GtkAppHandle::emit(std::string_view event, const nlohmann::json& payload) {
+void GtkAppHandle::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   // Encoded on the caller's thread; only the delivery waits for the user-interface thread.
   main_thread_->post([self = shared_from_this(), script = event_dispatch_script(event, payload)] {
     if (self->shell_.bridge != nullptr) self->shell_.bridge->deliver_event(script);
@@ -16,13 +14,14 @@ void GtkAppHandle::emit(std::string_view event, const nlohmann::json& payload) {
 
 Result<> GtkAppHandle::show_notification(std::string_view title, std::string_view body,
                                          std::function<void(AppHandle&)> on_activated) {
-  // Shown from the user-interface thread; a failure there is only logged, as the caller has moved on.
+  // Handed to the server from the user-interface thread, which hears its answers and the clicks.
   main_thread_->post([self = shared_from_this(), title = std::string(title), body = std::string(body),
                       on_activated = std::move(on_activated)]() mutable {
-    auto clicked = [self, on_activated = std::move(on_activated)] { on_activated(*self); };
-    auto shown =
-        show_desktop_notification(g_get_prgname() ? g_get_prgname() : "", title, body, std::move(clicked));
-    if (!shown) spdlog::warn("{}", shown.error());
+    show_desktop_notification(
+        {.app_name = g_get_prgname() ? g_get_prgname() : "",
+         .title = std::move(title),
+         .body = std::move(body),
+         .on_clicked = [self, on_activated = std::move(on_activated)] { on_activated(*self); }});
   });
   return {};
 }

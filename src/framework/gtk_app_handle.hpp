@@ -30,7 +30,7 @@ class GtkAppHandle final : public AppHandle, public std::enable_shared_from_this
   void attach(Shell shell) { shell_ = shell; }
   void detach() { shell_ = {}; }
 
-  void emit(std::string_view event, const nlohmann::json& payload) override;
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
   Result<> show_notification(std::string_view title, std::string_view body,
                              std::function<void(AppHandle&)> on_activated) override;
   Result<> set_tray_item_enabled(std::string_view id, bool enabled) override;

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using platform::UniqueFd;
 
 constexpr std::string_view activate_request = "activate\n";
 constexpr std::string_view activate_answer = "ok\n";

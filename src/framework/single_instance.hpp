@@ -9,8 +9,8 @@
 #include <set>
 #include <string_view>
 
-#include "framework/unique_fd.hpp"
 #include "platform/result.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace korvash::framework {
 
@@ -35,13 +35,13 @@ class SingleInstance {
  private:
   struct Request;
 
-  SingleInstance(UniqueFd lock, UniqueFd listener, std::filesystem::path socket_path);
+  SingleInstance(platform::UniqueFd lock, platform::UniqueFd listener, std::filesystem::path socket_path);
   static gboolean on_listener_ready(int fd, GIOCondition condition, gpointer self);
   static gboolean on_request_ready(int fd, GIOCondition condition, gpointer request);
   void accept_requests();
 
-  UniqueFd lock_;
-  UniqueFd listener_;
+  platform::UniqueFd lock_;
+  platform::UniqueFd listener_;
   std::filesystem::path socket_path_;
   std::function<void()> on_activation_;
   guint listener_source_ = 0;

@@ -61,8 +61,9 @@ StatusNotifierItem::StatusNotifierItem(Look look, Clicked on_click)
     g_error_free(error);
     return;
   }
-  watcher_watch_ = g_bus_watch_name_on_connection(connection_.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                                  &on_watcher_appeared, nullptr, this, nullptr);
+  watcher_watch_ =
+      g_bus_watch_name_on_connection(connection_.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                     &on_watcher_appeared, nullptr, this, nullptr);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -79,12 +80,13 @@ void StatusNotifierItem::emit_status(const char* status) {
                                 g_variant_new("(s)", status), nullptr);
 }
 
-void StatusNotifierItem::on_watcher_appeared(GDBusConnection* connection, const char*, const char*, gpointer) {
+void StatusNotifierItem::on_watcher_appeared(GDBusConnection* connection, const char*, const char*,
+                                             gpointer) {
   // The watcher learns the item's address from the name it is given; the object path is the usual one.
   const char* own_name = g_dbus_connection_get_unique_name(connection);
   g_dbus_connection_call(connection, kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
-                         g_variant_new("(s)", own_name), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr,
-                         nullptr);
+                         g_variant_new("(s)", own_name), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                         nullptr, nullptr);
 }
 
 void StatusNotifierItem::on_method_call(GDBusConnection*, const char*, const char*, const char*,

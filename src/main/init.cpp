@@ -12,6 +12,7 @@
 #include "platform/os_error.hpp"
 #include "utils/directories.hpp"
 #include "utils/file_handle.hpp"
+#include "utils/whole_file.hpp"
 
 namespace korvash {
 namespace {
@@ -33,11 +34,9 @@ Result<> set_launcher_folders(LauncherState& state) {
 
 // The settings in the file; the error says why they cannot be read.
 Result<Settings> read_settings(std::FILE* file) {
-  std::string text;
-  char block[16384];
-  for (std::size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, read);
-  if (std::ferror(file)) return fail(platform::last_os_error_text());
-  return parse_settings(text);
+  const auto text = read_whole_file(file);
+  if (!text) return fail(platform::os_error_text(text.error()));
+  return parse_settings(*text);
 }
 
 // A missing file, or one that cannot be read or parsed, gives the defaults, which are written in its

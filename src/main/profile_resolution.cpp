@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app_profile/k7/korvash_profile.hpp"
+#include "utils/plain_component.hpp"
 
 namespace korvash {
 namespace {
@@ -35,6 +36,9 @@ AppProfilePtr make_korvash_profile(const LauncherState& state, const std::string
 Result<AppProfilePtr> get_profile(const State& state, std::string app_name, std::string profile) {
   // The application name alone selects the implementation, compared exactly.
   if (app_name != "Korvash") return fail(fmt::format("Unknown app profile `{}`.", app_name));
+  // An unknown id names a folder inside the application data folder, which installs empty and
+  // uninstalls delete from: it must not reach any other folder.
+  if (auto plain = check_plain_component(profile, "profile id"); !plain) return fail(plain.error());
   return make_korvash_profile(*state.read(), profile);
 }
 

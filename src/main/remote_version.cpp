@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
-#include "utils/content_type.hpp"
 #include "utils/http_transfer.hpp"
-#include "utils/text_decoding.hpp"
+#include "utils/text_fetch.hpp"
 
 namespace korvash {
 namespace {
@@ -43,28 +42,19 @@ std::string trim_white_space(const std::string& text) {
 }  // namespace
 
 Result<std::string> fetch_remote_version(std::string version_url) {
-  HttpTransfer transfer(version_url);
-  std::optional<long> refused_status;
-  std::string body;
-  transfer.on_head([&](const ResponseHead& head) {
-    if (!head.succeeded()) refused_status = head.status;
-    return head.succeeded();
-  });
-  transfer.on_body([&](std::string_view piece) {
-    body.append(piece);
-    return true;
-  });
-  const Result<> outcome = transfer.perform();
-  if (refused_status) return fail(fetch_failure(version_url, fmt::format("HTTP status {}", *refused_status)));
-  if (!outcome) {
-    if (transfer.head_received()) {
-      return fail(fmt::format("Failed to read remote version response.\n{}", outcome.error()));
-    }
-    return fail(fetch_failure(version_url, outcome.error()));
+  HttpSession session;
+  const auto text = fetch_text(session, version_url);
+  if (text) return trim_white_space(*text);
+  const TextFetchFailure& failure = text.error();
+  switch (failure.fault) {
+    case TextFetchFault::request:
+      return fail(fetch_failure(version_url, failure.detail));
+    case TextFetchFault::status:
+      return fail(fetch_failure(version_url, fmt::format("HTTP status {}", failure.status)));
+    case TextFetchFault::body:
+      break;
   }
-  const auto content_type = transfer.header("Content-Type");
-  const auto charset = content_type ? content_type_charset(*content_type) : std::nullopt;
-  return trim_white_space(decode_text(body, charset.value_or("")));
+  return fail(fmt::format("Failed to read remote version response.\n{}", failure.detail));
 }
 
 Result<std::optional<std::string>> fetch_last_modified(std::string url) {

@@ -1,5 +1,7 @@
 #include "main/task_runtime.hpp"
 
+#include <system_error>
+
 namespace korvash {
 
 TaskRuntime::~TaskRuntime() {
@@ -12,13 +14,21 @@ TaskRuntime::~TaskRuntime() {
 }
 
 void TaskRuntime::spawn(Job job) {
-  std::lock_guard lock(mutex_);
-  jobs_.push_back(std::move(job));
-  if (idle_ < jobs_.size()) {
-    workers_.emplace_back([this] { work(); });
-  } else {
+  std::unique_lock lock(mutex_);
+  if (idle_ > jobs_.size()) {
+    jobs_.push_back(std::move(job));
     wake_.notify_one();
+    return;
   }
+  try {
+    workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the job runs here rather than never.
+    lock.unlock();
+    job();
+    return;
+  }
+  jobs_.push_back(std::move(job));
 }
 
 void TaskRuntime::work() {

@@ -12,7 +12,7 @@ namespace korvash {
 
 // Runs jobs on worker threads beside the user-interface thread. A job never waits for another: when
 // every worker is busy a new one is started, so a job stalled on the network holds up nothing else.
-// Idle workers are kept for the next jobs.
+// Idle workers are kept for the next jobs. When no thread can be started, the job runs on the caller's.
 class TaskRuntime {
  public:
   using Job = std::move_only_function<void()>;

@@ -11,11 +11,11 @@
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
-#include "mods/mod_id_check.hpp"
 #include "mods/name_case.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
 #include "utils/io_error.hpp"
+#include "utils/plain_component.hpp"
 
 namespace korvash {
 namespace {

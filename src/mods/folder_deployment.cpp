@@ -14,19 +14,28 @@ FolderDeployment::~FolderDeployment() {
   if (!settled_) roll_back();
 }
 
-std::error_code FolderDeployment::copy(const fs::path& source, const fs::path& name) {
+template <class Place>
+std::error_code FolderDeployment::deploy(const fs::path& name, Place place) {
   auto target = folder_ / name;
-  // Two staged names can give one deployed name; the later copy replaces the earlier in place.
-  if (std::ranges::find(copies_, target) != copies_.end()) return file_ops().copy_file(source, target);
+  // Two staged names can give one deployed name; the later file replaces the earlier in place.
+  if (std::ranges::find(copies_, target) != copies_.end()) return place(target);
   std::error_code unknown;
   const auto existing = fs::symlink_status(target, unknown);
   if (fs::is_directory(existing)) return std::make_error_code(std::errc::is_a_directory);
   if (fs::exists(existing)) {
     if (auto error = replaced_.move_aside(name)) return error;
   }
-  // Recorded before the copy, so that a partly written target is removed as well.
+  // Recorded before the file is placed, so that a partly written target is removed as well.
   copies_.push_back(target);
-  return file_ops().copy_file(source, target);
+  return place(target);
+}
+
+std::error_code FolderDeployment::copy(const fs::path& source, const fs::path& name) {
+  return deploy(name, [&](const fs::path& target) { return file_ops().copy_file(source, target); });
+}
+
+std::error_code FolderDeployment::move(const fs::path& source, const fs::path& name) {
+  return deploy(name, [&](const fs::path& target) { return file_ops().rename_replacing(source, target); });
 }
 
 void FolderDeployment::roll_back() {

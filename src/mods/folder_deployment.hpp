@@ -8,8 +8,8 @@
 
 namespace korvash {
 
-// Copies files into one folder so that a failure part way can put the folder back as it was: a file
-// that a copy replaces is moved aside first and comes back on a rollback, and the copies are removed.
+// Copies or moves files into one folder so that a failure part way can put the folder back as it was: a
+// file that one replaces is moved aside first and comes back on a rollback, and the new files are removed.
 // Unless `commit` ran, the rollback happens when the deployment ends.
 class FolderDeployment {
  public:
@@ -20,6 +20,9 @@ class FolderDeployment {
 
   // Copies `source` into the folder under `name`. A folder of that name is never replaced.
   std::error_code copy(const std::filesystem::path& source, const std::filesystem::path& name);
+  // Renames `source`, a file on the folder's file system, into the folder under `name`, as `copy` would
+  // place it but without copying its bytes. A rollback removes it like a copy: it does not go back.
+  std::error_code move(const std::filesystem::path& source, const std::filesystem::path& name);
 
   // Removes every copy, a partly written one included, and brings back the files they replaced.
   void roll_back();
@@ -28,6 +31,10 @@ class FolderDeployment {
   void commit();
 
  private:
+  // Clears the way for a file of that name and places it with `place`, which is given the target.
+  template <class Place>
+  std::error_code deploy(const std::filesystem::path& name, Place place);
+
   std::filesystem::path folder_;
   MoveAsideBackup replaced_;
   std::vector<std::filesystem::path> copies_;

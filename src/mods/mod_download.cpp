@@ -2,10 +2,10 @@
 
 #include "mods/file_ops.hpp"
 #include "mods/mod_folders.hpp"
-#include "mods/mod_id_check.hpp"
 #include "platform/path_text.hpp"
 #include "utils/download.hpp"
 #include "utils/io_error.hpp"
+#include "utils/plain_component.hpp"
 
 namespace korvash {
 

@@ -4,8 +4,8 @@
 
 #include "main/profile_resolution.hpp"
 #include "mods/file_ops.hpp"
-#include "mods/mod_id_check.hpp"
 #include "utils/io_error.hpp"
+#include "utils/plain_component.hpp"
 
 namespace korvash {
 

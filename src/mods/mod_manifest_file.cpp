@@ -6,6 +6,7 @@
 #include "mods/mod_folders.hpp"
 #include "mods/mod_manifest_reader.hpp"
 #include "utils/io_error.hpp"
+#include "utils/whole_file.hpp"
 
 namespace korvash {
 
@@ -14,7 +15,7 @@ std::filesystem::path mod_manifest_path(const std::filesystem::path& mods_folder
 }
 
 ModManifest load_manifest_or_default(const std::filesystem::path& mods_folder) {
-  auto text = read_file_content(mod_manifest_path(mods_folder));
+  auto text = read_whole_file(mod_manifest_path(mods_folder));
   if (!text) return ModManifest{};
   auto manifest = parse_mod_manifest(*text);
   if (!manifest) return ModManifest{};

@@ -12,12 +12,13 @@
 #include "mods/mod_file_classification.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
-#include "mods/mod_id_check.hpp"
 #include "mods/name_case.hpp"
 #include "mods/zip_package.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
+#include "utils/held_file.hpp"
 #include "utils/io_error.hpp"
+#include "utils/plain_component.hpp"
 
 namespace korvash {
 namespace {
@@ -65,7 +66,8 @@ Result<> check_staged_names(const ZipPackage& package, std::string_view archive_
 }
 
 // Unpacks the package into the scratch folder and copies its files flat into the staging folder, all
-// or nothing.
+// or nothing. The scratch folder lies in the staging folder and is deleted afterwards, so each file is
+// renamed into place rather than copied byte by byte.
 Result<std::vector<ExtractedFile>> unpack_and_copy(const fs::path& staging, const fs::path& scratch,
                                                    const std::string& archive_filename) {
   auto package = ZipPackage::open(staging / archive_filename);
@@ -82,7 +84,7 @@ Result<std::vector<ExtractedFile>> unpack_and_copy(const fs::path& staging, cons
   extracted.reserve(files.size());
   for (const auto& file : files) {
     const auto name = file.relative_path.filename();
-    if (auto error = copies.copy(scratch / file.relative_path, name)) {
+    if (auto error = copies.move(scratch / file.relative_path, name)) {
       copies.roll_back();
       return fail(fmt::format("Failed to copy {} to mod dir: {}",
                               platform::path_text_lossy(file.relative_path), platform::os_error_text(error)));
@@ -106,7 +108,13 @@ Result<std::vector<ExtractedFile>> extract_zip_package(const fs::path& staging,
   // Errors of the clean-up are ignored: the reply is about the package, and the next call clears the
   // scratch folder again.
   ops.remove_all(scratch);
-  if (extracted) ops.remove(staging / archive_filename);
+  if (extracted) {
+    // The package's name goes now; its blocks are given back without keeping the caller, the
+    // user-interface thread, waiting.
+    HeldFile package(staging / archive_filename);
+    ops.remove(staging / archive_filename);
+    package.release_in_background();
+  }
   return extracted;
 }
 

@@ -8,17 +8,18 @@
 #include <system_error>
 #include <utility>
 
-#include "app_profile/k7/utf8_text.hpp"
 #include "mods/file_content.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
 #include "mods/mod_hash.hpp"
-#include "mods/mod_id_check.hpp"
 #include "mods/name_case.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
+#include "platform/utf8_text.hpp"
+#include "utils/plain_component.hpp"
+#include "utils/whole_file.hpp"
 
 namespace korvash {
 namespace {
@@ -65,7 +66,7 @@ struct EarlierContent {
 // Replaces the deployed copy's content, keeping what it held so that it can go back. A copy that
 // cannot be read is left alone, since it could not be put back.
 Result<EarlierContent> rewrite_deployed_copy(const fs::path& copy, const std::string& content) {
-  auto earlier = read_file_content(copy);
+  auto earlier = read_whole_file(copy);
   if (!earlier) return fail(locked_copy_failure(copy, earlier.error()));
   if (auto error = replace_file_content(copy, content)) return fail(locked_copy_failure(copy, error));
   return EarlierContent{copy, std::move(*earlier)};
@@ -85,12 +86,12 @@ Result<std::string> read_mod_file_content(const State& state, std::string profil
   auto locked = state.read();
   auto staged = staged_file(*locked, profile, mod_id, filename);
   if (!staged) return fail(staged.error());
-  auto content = read_file_content(*staged);
+  auto content = read_whole_file(*staged);
   const auto read_failure = [&](std::string_view reason) {
     return fail(fmt::format("Failed to read file: {}\n{}", platform::path_text_lossy(*staged), reason));
   };
   if (!content) return read_failure(platform::os_error_text(content.error()));
-  if (!k7::is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
+  if (!platform::is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
   return std::move(*content);
 }
 

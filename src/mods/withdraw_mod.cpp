@@ -11,18 +11,14 @@
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
-#include "mods/mod_id_check.hpp"
 #include "mods/name_case.hpp"
 #include "mods/withdrawal.hpp"
+#include "utils/plain_component.hpp"
 
 namespace korvash {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The game's own base archive. Its stem survives both inverses of the load-order names, so a mod that
-// stages a file of that name would otherwise take it with it.
-constexpr std::string_view kBaseGameArchive = "resources0.k7z";
 
 // What a mod's files look like in the game folder: archives by their lower-cased stem, whatever load
 // order their copies carry; ".xml" and other files by their lower-cased whole name.
@@ -64,9 +60,11 @@ ModNames listed_names(const fs::path& mods_folder, const std::string& mod_id) {
   return names;
 }
 
-// Whether a game-folder file is a copy of one of the archives, under any load-order name or its own.
+// Whether a game-folder file is a copy of one of the archives, under any load-order name or its own. The
+// base archive's stem survives both inverses of the load-order names, so a mod that stages a file of that
+// name would otherwise take the game's own with it.
 bool is_archive_copy(std::string_view name, const std::set<std::string>& archive_stems) {
-  if (lower_case(name) == kBaseGameArchive) return false;
+  if (is_base_game_archive(lower_case(name))) return false;
   const auto parts = split_file_name(name);
   if (lower_case(parts.extension) != "k7z") return false;
   const auto stem = lower_case(parts.stem);

@@ -5,47 +5,33 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <memory>
-
 #include "app_profile/k7/extraction_target.hpp"
 #include "mods/package_entry_places.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
+#include "utils/archive_reader.hpp"
 
 namespace korvash {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Reads of this size keep the system calls few on large packages.
-constexpr std::size_t read_block_size = 1 << 20;
-
 constexpr mode_t file_mode = 0666;
-
-struct ReaderFree {
-  void operator()(archive* reader) const { archive_read_free(reader); }
-};
-using Reader = std::unique_ptr<archive, ReaderFree>;
 
 std::unexpected<std::string> extraction_failure(std::string_view detail) {
   return fail(fmt::format("Failed to extract archive: {}", detail));
 }
 
-std::string reader_error(archive* reader) {
-  const char* text = archive_error_string(reader);
-  return text != nullptr ? text : "The archive is damaged.";
-}
-
 // Each pass reads the package from its start: the entries come from the central directory, which is
 // what counts in a zip.
-Result<Reader> open_reader(std::FILE* file) {
+Result<ArchiveReader> open_reader(std::FILE* file) {
   const int fd = ::fileno(file);
   if (::lseek(fd, 0, SEEK_SET) != 0) return fail(platform::last_os_error_text());
-  Reader reader(archive_read_new());
+  ArchiveReader reader(archive_read_new());
   if (!reader) return fail(platform::os_error_text(ENOMEM));
   archive_read_support_format_zip_seekable(reader.get());
-  if (archive_read_open_fd(reader.get(), fd, read_block_size) != ARCHIVE_OK)
-    return fail(reader_error(reader.get()));
+  if (archive_read_open_fd(reader.get(), fd, archive_read_block_size) != ARCHIVE_OK)
+    return fail(archive_reader_error(reader.get()));
   return reader;
 }
 
@@ -54,7 +40,7 @@ Result<archive_entry*> next_header(archive* reader) {
   archive_entry* entry = nullptr;
   const int status = archive_read_next_header(reader, &entry);
   if (status == ARCHIVE_EOF) return nullptr;
-  if (status < ARCHIVE_WARN) return fail(reader_error(reader));
+  if (status < ARCHIVE_WARN) return fail(archive_reader_error(reader));
   return entry;
 }
 
@@ -83,7 +69,7 @@ Result<> write_file(archive* reader, k7::ExtractionTarget& target, const ZipPack
   if (!file) return fail(std::move(file.error()));
   // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
   if (archive_read_data_into_fd(reader, ::fileno(file->get())) != ARCHIVE_OK) {
-    return fail(fmt::format("{}: {}", platform::path_text_lossy(*entry.place), reader_error(reader)));
+    return fail(fmt::format("{}: {}", platform::path_text_lossy(*entry.place), archive_reader_error(reader)));
   }
   if (const std::error_code error = close_file(std::move(*file))) {
     return fail(fmt::format("Failed to write `{}`.\n{}", platform::path_text_lossy(*entry.place),

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include "platform/os_error.hpp"
@@ -14,7 +16,8 @@
 namespace korvash {
 namespace {
 
-// Large blocks, read one ahead of the digest: hashing, not reading, then sets the pace.
+// Large blocks, read one ahead of the digest: hashing, not reading, then sets the pace. A file of one
+// block or less is read on the caller's thread, as starting a helper would cost more than it saves.
 constexpr std::size_t read_block_size = 1 << 20;
 
 struct DigestContextFree {
@@ -39,6 +42,34 @@ std::string openssl_error_text() {
   return text.data();
 }
 
+bool fits_one_block(std::FILE* file) {
+  struct stat status {};
+  return ::fstat(::fileno(file), &status) == 0 && status.st_size <= static_cast<off_t>(read_block_size);
+}
+
+// Feeds the whole file to the digest, reading on this thread. The buffer is not cleared first: it is
+// only ever read where a read filled it.
+std::error_code digest_directly(std::FILE* file, EVP_MD_CTX* context) {
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(read_block_size);
+  for (;;) {
+    const std::size_t size = std::fread(buffer.get(), 1, read_block_size, file);
+    if (std::ferror(file) != 0) return {errno, std::system_category()};
+    EVP_DigestUpdate(context, buffer.get(), size);
+    // A short read is the end of the file.
+    if (size < read_block_size) return {};
+  }
+}
+
+std::error_code digest_reading_ahead(std::FILE* file, EVP_MD_CTX* context) {
+  BlockReader reader(file, read_block_size);
+  for (;;) {
+    const auto block = reader.next();
+    if (!block) return block.error();
+    if (block->empty()) return {};
+    EVP_DigestUpdate(context, block->data(), block->size());
+  }
+}
+
 }  // namespace
 
 Result<std::string> file_sha256(const std::filesystem::path& path) {
@@ -51,15 +82,13 @@ Result<std::string> file_sha256(const std::filesystem::path& path) {
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return fail(fmt::format("Error reading `{}` for hashing.\n{}", path.string(), openssl_error_text()));
   }
-  BlockReader reader(file->get(), read_block_size);
-  for (;;) {
-    const auto block = reader.next();
-    if (!block) {
-      return fail(fmt::format("Error reading `{}` for hashing.\n{}", path.string(),
-                              platform::os_error_text(block.error())));
-    }
-    if (block->empty()) break;
-    EVP_DigestUpdate(context.get(), block->data(), block->size());
+  // The size only picks the way of reading; either reads to the end, however long the file is by then.
+  const std::error_code error = fits_one_block(file->get())
+                                    ? digest_directly(file->get(), context.get())
+                                    : digest_reading_ahead(file->get(), context.get());
+  if (error) {
+    return fail(
+        fmt::format("Error reading `{}` for hashing.\n{}", path.string(), platform::os_error_text(error)));
   }
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <memory>
 
 namespace korvash {
 namespace {
@@ -21,6 +22,35 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
          });
+}
+
+struct UrlFree {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlTextFree {
+  void operator()(char* text) const { curl_free(text); }
+};
+
+// The address as libcurl is to request it. A web address may hold spaces and characters outside ASCII,
+// which HTTP clients send percent-encoded; libcurl refuses a space and would send the other bytes raw. A
+// text libcurl cannot parse is handed over as it is, so the transfer fails with libcurl's own error.
+std::string request_url(const std::string& url) {
+  std::string spaces_encoded;
+  for (const char c : url) {
+    if (c == ' ') {
+      spaces_encoded.append("%20");
+    } else {
+      spaces_encoded.push_back(c);
+    }
+  }
+  const std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
+  char* encoded = nullptr;
+  const bool understood =
+      parsed != nullptr &&
+      curl_url_set(parsed.get(), CURLUPART_URL, spaces_encoded.c_str(), CURLU_URLENCODE) == CURLUE_OK &&
+      curl_url_get(parsed.get(), CURLUPART_URL, &encoded, 0) == CURLUE_OK;
+  const std::unique_ptr<char, CurlTextFree> owned(encoded);
+  return understood ? std::string(encoded) : url;
 }
 
 std::string_view trim_header_space(std::string_view text) {
@@ -62,7 +92,7 @@ struct HttpTransfer::Curl {
       return;
     }
     set(CURLOPT_ERRORBUFFER, error_text);
-    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_URL, request_url(url).c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);

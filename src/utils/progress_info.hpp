@@ -46,7 +46,7 @@ inline constexpr const char* progress_event = "progress_info";
 
 // Sends `progress_info` to the page; without an application handle there is no one to tell.
 inline void emit_progress(framework::AppHandle* app, const ProgressInfo& info) {
-  if (app != nullptr) app->emit(progress_event, nlohmann::json(info));
+  if (app != nullptr) app->emit(progress_event, nlohmann::ordered_json(info));
 }
 
 }  // namespace korvash

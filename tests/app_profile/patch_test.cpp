@@ -49,7 +49,7 @@ std::vector<std::string> files_in(const fs::path& folder) {
 class AppHandleActingOnDownload : public testing::RecordingAppHandle {
  public:
   explicit AppHandleActingOnDownload(std::function<void()> act) : act_(std::move(act)) {}
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     RecordingAppHandle::emit(event, payload);
     if (payload.at("state") == "downloading" && !acted_.exchange(true)) act_();
   }
@@ -221,6 +221,27 @@ TEST_F(PatchTest, DownloadWithTheWrongDigestIsSkippedAndTheOldFileKept) {
                                      testing::sha256_hex("tampered") + "). Skipping.\n"));
   EXPECT_EQ(testing::read_file(game / "a.txt"), "old");
   EXPECT_THAT(files_in(temp), IsEmpty());
+}
+
+// A file is checked and placed beside the next download; its failure still ends the run once that
+// download is in, before anything is done with it.
+TEST_F(PatchTest, AFileThatCannotBePlacedEndsTheRun) {
+  testing::write_file(game / "a.txt", "old a");
+  testing::write_file(game / "b.txt", "old b");
+  const auto url = publish({{"a.txt", "new a"}, {"b.txt", "new b"}});
+  // Once the files are compared, a folder takes the place of a.txt.
+  AppHandleActingOnDownload blocking([&] {
+    fs::remove(game / "a.txt");
+    testing::write_file(game / "a.txt" / "inside.txt", "in the way");
+  });
+
+  const auto result = patch(url, blocking);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error(), StartsWith("Failed to copy `a.txt` into place.\n"));
+  // The files come in the manifest's order: b.txt is placed only when it came first.
+  const bool b_first = file_requests().front().ends_with("/b.txt");
+  EXPECT_EQ(testing::read_file(game / "b.txt"), b_first ? "new b" : "old b");
+  EXPECT_FALSE(fs::exists(game / "manifest.json"));
 }
 
 TEST_F(PatchTest, RefusedPathsComeFirstUnderSkippedAndAreNeverFetched) {

@@ -15,11 +15,14 @@ before(async () => {
   await waitFor('the exported menu', async () => (path = await menuPath(launcher.busAddress, name)));
   menu = {
     layout: () => menuLayout(launcher.busAddress, name, path),
-    click: async (label) => {
-      const item = (await menu.layout()).find((candidate) => candidate.label === label);
-      await clickMenuItem(launcher.busAddress, name, path, item.id);
+    // The item titled `label`, in the menu or one of its submenus.
+    find: async (label) => {
+      const all = (items) => items.flatMap((candidate) => [candidate, ...all(candidate.children)]);
+      return all(await menu.layout()).find((candidate) => candidate.label === label);
     },
+    click: async (label) => clickMenuItem(launcher.busAddress, name, path, (await menu.find(label)).id),
   };
+  await launcher.record('notifications-toggled', 'tray-play');
 });
 after(async () => {
   await launcher?.close();
@@ -58,6 +61,42 @@ test('Open brings the hidden window back', async () => {
   assert.deepEqual(await launcher.invoke('framework:window|is_visible'), { ok: true, value: false });
   await menu.click('Open');
   await waitFor('the window to show', async () => (await launcher.invoke('framework:window|is_visible')).value);
+});
+
+test('Notifications, clicked twice, emits its new state each time and its check mark follows', async () => {
+  await menu.click('Notifications');
+  await waitFor('the first event', async () => (await launcher.recorded('notifications-toggled')).length > 0);
+  assert.equal((await menu.find('Notifications')).checked, false);
+  await menu.click('Notifications');
+  await waitFor('the second event', async () => (await launcher.recorded('notifications-toggled')).length > 1);
+  assert.deepEqual(await launcher.recorded('notifications-toggled'), [false, true]);
+  assert.equal((await menu.find('Notifications')).checked, true);
+});
+
+test('set_tray_notifications_label moves the check mark without an event; the next click starts from it', async () => {
+  const before = (await launcher.recorded('notifications-toggled')).length;
+  const events = async () => (await launcher.recorded('notifications-toggled')).slice(before);
+  assert.deepEqual(await launcher.invoke('set_tray_notifications_label', { enabled: false }), { ok: true, value: null });
+  assert.equal((await menu.find('Notifications')).checked, false);
+  // An event of the label's would come before the click's.
+  await menu.click('Notifications');
+  await waitFor('the event of the click', async () => (await events()).length > 0);
+  assert.deepEqual(await events(), [true]);
+  assert.equal((await menu.find('Notifications')).checked, true);
+});
+
+test('a Play item enabled by set_tray_play_enabled emits tray-play with its profile id, a disabled one nothing', async () => {
+  assert.deepEqual(await launcher.invoke('set_tray_play_enabled', { profile: 'nightly', enabled: true }), {
+    ok: true,
+    value: null,
+  });
+  assert.equal((await menu.find('Beta Test Client')).enabled, true);
+  assert.equal((await menu.find('Community Edition')).enabled, false);
+  // An event of the disabled item's would come before the enabled one's.
+  await menu.click('Community Edition');
+  await menu.click('Beta Test Client');
+  await waitFor('the tray-play event', async () => (await launcher.recorded('tray-play')).length > 0);
+  assert.deepEqual(await launcher.recorded('tray-play'), ['beta']);
 });
 
 test('Quit ends the program', async () => {

@@ -64,5 +64,13 @@ TEST(BridgeCodec, EventScriptsHandThePageItsNameAndParsedPayload) {
             R"(window.__KORVASH__ && window.__KORVASH__.__dispatch("tray-play", JSON.parse("\"beta\""));)");
 }
 
+// The page receives a payload's members in the order the core wrote them, not sorted by name.
+TEST(BridgeCodec, EventPayloadsKeepTheirFieldOrder) {
+  const nlohmann::ordered_json payload = {{"state", "downloading"}, {"total", 2}, {"current", 1}};
+  EXPECT_EQ(event_dispatch_script("progress_info", payload),
+            R"(window.__KORVASH__ && window.__KORVASH__.__dispatch("progress_info", )"
+            R"(JSON.parse("{\"state\":\"downloading\",\"total\":2,\"current\":1}"));)");
+}
+
 }  // namespace
 }  // namespace korvash::framework

@@ -29,7 +29,7 @@ using testing::read_file;
 class CancellingAppHandle : public testing::RecordingAppHandle {
  public:
   explicit CancellingAppHandle(const State& state) : state_(state) {}
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     RecordingAppHandle::emit(event, payload);
     if (payload.at("state") == "downloading" && !cancelled_.exchange(true)) (void)cancel_task(state_);
   }

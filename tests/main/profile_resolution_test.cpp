@@ -46,6 +46,17 @@ TEST(GetProfile, OnlyTheExactAppNameIsKnown) {
   EXPECT_TRUE(get_profile(state, "Korvash", "latest"));
 }
 
+TEST(GetProfile, AnIdThatWouldNameAnotherFolderIsRefused) {
+  State state;
+  state.write()->base_dir = "/local";
+  using namespace std::string_literals;
+  for (const std::string& id : {""s, "."s, ".."s, "/"s, "../.."s, "a/b"s, "a\\b"s, "C:x"s, "a\0b"s}) {
+    const auto profile = get_profile(state, "Korvash", id);
+    ASSERT_FALSE(profile) << id;
+    EXPECT_TRUE(profile.error().starts_with("Invalid profile id ")) << profile.error();
+  }
+}
+
 TEST(GetProfile, BeforeInitTheFolderIsTheBareDefaultName) {
   State state;
   EXPECT_EQ(get_profile(state, "Korvash", "legacy").value()->get_install_path(), "Korvash Legacy");

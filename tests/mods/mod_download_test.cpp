@@ -29,7 +29,7 @@ using Files = std::map<std::string, std::string>;
 class WatchingAppHandle : public testing::RecordingAppHandle {
  public:
   std::function<void()> on_event = [] {};
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     RecordingAppHandle::emit(event, payload);
     on_event();
   }

@@ -179,7 +179,8 @@ TEST_F(ModPackageExtractionTest, AFailedCopyPutsTheStagingFolderBack) {
 
 TEST_F(ModPackageExtractionTest, TheCopyFailureNamesTheFile) {
   package("pack.zip", {file_entry("Mod/sub/a.k7z", "a"), file_entry("Mod/b.k7z", "b")});
-  FailingFileOps ops(1, FailingFileOps::Kind::copy);
+  // The files are renamed out of the extraction folder into place.
+  FailingFileOps ops(1, FailingFileOps::Kind::rename);
   ScopedFileOps scoped(ops);
   const auto reply = extract();
   ASSERT_FALSE(reply);

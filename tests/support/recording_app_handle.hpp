@@ -19,10 +19,10 @@ class RecordingAppHandle : public framework::AppHandle {
  public:
   struct Event {
     std::string name;
-    nlohmann::json payload;
+    nlohmann::ordered_json payload;  // as sent, in its field order
   };
 
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     std::lock_guard lock(mutex_);
     events_.push_back({std::string(event), payload});
   }
@@ -88,7 +88,7 @@ class RecordingAppHandle : public framework::AppHandle {
     std::lock_guard lock(mutex_);
     return events_;
   }
-  // The payloads of the events of one name, in the order they were sent.
+  // The payloads of the events of one name, in the order they were sent, as values to compare.
   std::vector<nlohmann::json> payloads(std::string_view name) const {
     std::lock_guard lock(mutex_);
     std::vector<nlohmann::json> found;

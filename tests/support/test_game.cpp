@@ -2,14 +2,19 @@
 // from "test_game.txt" in its working folder:
 //   run     runs until it is killed
 //   exit N  ends at once with exit code N
+//   quit N  runs until a file "quit" appears in its working folder, then ends with exit code N, as a
+//           player quitting would
 //   child   starts a child that runs until it is killed, writes the child's id to "child.pid", then
 //           runs until it is killed itself
 // Every start first appends the game's process id to "starts.txt".
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -33,6 +38,10 @@ int main() {
   std::ofstream("starts.txt", std::ios::app) << ::getpid() << '\n';
 
   if (mode == "exit") return exit_code;
+  if (mode == "quit") {
+    while (!std::filesystem::exists("quit")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return exit_code;
+  }
   if (mode == "child") {
     const pid_t child = ::fork();
     if (child == 0) run_until_killed();

@@ -10,7 +10,7 @@
 
 namespace korvash::testing {
 
-// Puts the test game at `exe` and tells it what to do ("run", "exit N" or "child").
+// Puts the test game at `exe` and tells it what to do ("run", "exit N", "quit N" or "child").
 inline void install_test_game(const std::filesystem::path& exe, std::string_view behaviour) {
   std::filesystem::create_directories(exe.parent_path());
   std::filesystem::copy_file(KORVASH_TEST_GAME, exe, std::filesystem::copy_options::overwrite_existing);

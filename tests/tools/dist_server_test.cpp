@@ -116,6 +116,19 @@ TEST_F(DistServerTest, PublishedEditionIsServedAtTheLauncherAddresses) {
   get(client, "/lr1/x86_64/beta/files/%2E%2E/manifest.json", 404);
 }
 
+// A game file named outside ASCII is archived under its name.
+TEST_F(DistServerTest, NamesOutsideAsciiGoIntoTheArchive) {
+  const std::string name = "textures/Grüße aus Þórsmörk.txt";
+  write_file(game_ / name, "named outside ASCII");
+  const auto published = publish("1.0.0");
+  ASSERT_EQ(published.exit_code, 0) << published.output;
+
+  const auto installed = folder_ / "installed";
+  fs::create_directories(installed);
+  ASSERT_EQ(k7::extract_archive(tree_ / "lr1/x86_64/beta/KorvashCE.tar.gz", installed), Result<>());
+  EXPECT_EQ(read_file(installed / name), "named outside ASCII");
+}
+
 TEST_F(DistServerTest, RepublishingReplacesTheEditionWhole) {
   ASSERT_EQ(publish("1.0.0", {"--no-archives"}).exit_code, 0);
   fs::remove(game_ / "with space.txt");

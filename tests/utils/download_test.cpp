@@ -254,7 +254,7 @@ TEST_F(DownloadTest, KeepsTheEmptyBodyFailureWhenCancelledEarly) {
 class CancellingAppHandle : public testing::RecordingAppHandle {
  public:
   explicit CancellingAppHandle(std::atomic<bool>& cancel) : cancel_(cancel) {}
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     RecordingAppHandle::emit(event, payload);
     cancel_ = true;
   }

@@ -104,6 +104,19 @@ TEST(HttpTransfer, SendsHeadWhenAskedAndReadsNoBody) {
   EXPECT_THAT(server.requests(), ElementsAre("HEAD /file"));
 }
 
+// Game files are fetched by their names, which may hold spaces and letters outside ASCII.
+TEST(HttpTransfer, RequestsAnAddressWithSpacesAndLettersOutsideAscii) {
+  testing::LoopbackHttpServer server;
+  const std::string path = "/files/with space/Grüße aus Þórsmörk.txt";
+  server.set_answer(path, Answer{.body = "found"});
+  HttpTransfer transfer(server.url(path));
+  Seen seen;
+  watch(transfer, seen);
+  ASSERT_EQ(transfer.perform(), Result<>());
+  EXPECT_EQ(seen.body, "found");
+  EXPECT_THAT(server.requests(), ElementsAre("GET " + path));
+}
+
 TEST(HttpTransfer, EndsWhenAHookSaysSo) {
   testing::LoopbackHttpServer server;
   server.set_answer("/file", Answer{.body = "body"});

@@ -24,14 +24,14 @@ TEST(ProgressInfo, NamesEveryState) {
   }
 }
 
-TEST(EmitProgress, SendsTheProgressEvent) {
+TEST(EmitProgress, SendsTheProgressEventWithItsFieldsInTheirOrder) {
   testing::RecordingAppHandle app;
   emit_progress(&app, {ProgressState::verifying, 0, 0});
   emit_progress(nullptr, {ProgressState::verifying, 1, 1});
   const auto events = app.events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "progress_info");
-  EXPECT_EQ(events[0].payload, nlohmann::json::parse(R"({"state":"verifying","total":0,"current":0})"));
+  EXPECT_EQ(events[0].payload.dump(), R"({"state":"verifying","total":0,"current":0})");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app_profile/k7/utf8_text.hpp"
 #include "edition_layout.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace korvash::dist {
 
@@ -103,7 +103,7 @@ Result<PublishOptions> parse_publish(std::span<const std::string_view> arguments
   const auto version = parsed->options.find("--version");
   if (version == parsed->options.end() || version->second.empty() ||
       version->second.find_first_of("\r\n") != std::string_view::npos ||
-      !k7::is_valid_utf8(version->second)) {
+      !platform::is_valid_utf8(version->second)) {
     return fail("publish needs --version with a one-line UTF-8 text.");
   }
   return PublishOptions{

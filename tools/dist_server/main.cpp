@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "platform/utf8_file_names.hpp"
 
 namespace {
 
@@ -37,6 +38,8 @@ int run(const Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // In the "C" locale libarchive 3.6 crashes on a tar entry name outside ASCII.
+  korvash::platform::use_utf8_file_names();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto command = parse_command_line(arguments);
   if (!command) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app_profile/relative_path.hpp"
-#include "framework/unique_fd.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace korvash::dist {
 namespace {
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t send_block_size = 1 << 20;
 
 struct OpenFile {
-  framework::UniqueFd fd;
+  platform::UniqueFd fd;
   std::vector<char> buffer;
 };
 

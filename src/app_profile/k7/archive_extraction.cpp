@@ -8,39 +8,26 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app_profile/k7/extraction_target.hpp"
 #include "app_profile/relative_path.hpp"
 #include "platform/os_error.hpp"
+#include "utils/archive_reader.hpp"
 #include "utils/file_handle.hpp"
 
 namespace korvash::k7 {
 namespace {
 
 namespace fs = std::filesystem;
-using framework::UniqueFd;
-
-// Reads of this size keep the system calls few on large archives.
-constexpr std::size_t read_block_size = 1 << 20;
-
-struct ReaderFree {
-  void operator()(archive* reader) const { archive_read_free(reader); }
-};
-using Reader = std::unique_ptr<archive, ReaderFree>;
+using platform::UniqueFd;
 
 bool is_tar_gz_name(const fs::path& archive_path) {
   std::string name = archive_path.filename().string();
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return name.ends_with(".tar.gz") || name.ends_with(".tgz");
-}
-
-std::string reader_error(archive* reader) {
-  const char* text = archive_error_string(reader);
-  return text != nullptr ? text : "The archive is damaged.";
 }
 
 // Names as the archive gives them in UTF-8, or its own bytes when it cannot convert them.
@@ -85,7 +72,8 @@ Result<> write_file_data(archive* reader, archive_entry* entry, int file, std::s
     if (status == ARCHIVE_EOF) break;
     // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
     if (status != ARCHIVE_OK) {
-      return fail(fmt::format("Failed to read `{}` from the archive.\n{}", name, reader_error(reader)));
+      return fail(
+          fmt::format("Failed to read `{}` from the archive.\n{}", name, archive_reader_error(reader)));
     }
     if (auto written = write_all(file, block, size, offset); !written) {
       return fail(fmt::format("Failed to write `{}`.\n{}", name, written.error()));
@@ -151,7 +139,7 @@ Result<> extract_entries(archive* reader, bool is_tar_gz, const fs::path& folder
     archive_entry* entry = nullptr;
     const int status = archive_read_next_header(reader, &entry);
     if (status == ARCHIVE_EOF) return {};
-    if (status < ARCHIVE_WARN) return fail(reader_error(reader));
+    if (status < ARCHIVE_WARN) return fail(archive_reader_error(reader));
     if (auto extracted = extract_entry(reader, entry, *target); !extracted) return extracted;
   }
 }
@@ -168,7 +156,7 @@ Result<> extract_archive(const fs::path& archive_path, const fs::path& folder) {
   UniqueFd file(::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return fail(fmt::format("Error while opening file.\n{}", platform::last_os_error_text()));
 
-  Reader reader(archive_read_new());
+  ArchiveReader reader(archive_read_new());
   if (is_tar_gz) {
     archive_read_support_filter_gzip(reader.get());
     archive_read_support_format_tar(reader.get());
@@ -176,8 +164,8 @@ Result<> extract_archive(const fs::path& archive_path, const fs::path& folder) {
     // The seekable reader takes the entries from the central directory, which is what counts in a zip.
     archive_read_support_format_zip_seekable(reader.get());
   }
-  if (archive_read_open_fd(reader.get(), file.get(), read_block_size) != ARCHIVE_OK) {
-    return extraction_failure(reader_error(reader.get()));
+  if (archive_read_open_fd(reader.get(), file.get(), archive_read_block_size) != ARCHIVE_OK) {
+    return extraction_failure(archive_reader_error(reader.get()));
   }
   if (auto extracted = extract_entries(reader.get(), is_tar_gz, folder); !extracted) {
     return extraction_failure(extracted.error());

@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "utils/file_sha256.hpp"
-
 namespace korvash::k7 {
 
 DigestWorker::DigestWorker() {
@@ -19,14 +17,14 @@ DigestWorker::~DigestWorker() {
   thread_.request_stop();
 }
 
-void DigestWorker::start(std::filesystem::path file) {
+void DigestWorker::start(Check check) {
   if (!thread_.joinable()) {
-    digest_ = file_sha256(file);
+    digest_ = check();
     return;
   }
   {
     std::lock_guard lock(mutex_);
-    file_ = std::move(file);
+    check_ = std::move(check);
   }
   changed_.notify_all();
 }
@@ -41,11 +39,11 @@ Result<std::string> DigestWorker::take() {
 
 void DigestWorker::work(std::stop_token stop) {
   std::unique_lock lock(mutex_);
-  while (changed_.wait(lock, stop, [this] { return file_.has_value(); })) {
-    const std::filesystem::path file = std::move(*file_);
-    file_.reset();
+  while (changed_.wait(lock, stop, [this] { return check_.has_value(); })) {
+    const Check check = std::move(*check_);
+    check_.reset();
     lock.unlock();
-    Result<std::string> digest = file_sha256(file);
+    Result<std::string> digest = check();
     lock.lock();
     digest_ = std::move(digest);
     changed_.notify_all();

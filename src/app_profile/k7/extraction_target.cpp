@@ -17,7 +17,7 @@ namespace korvash::k7 {
 namespace {
 
 namespace fs = std::filesystem;
-using framework::UniqueFd;
+using platform::UniqueFd;
 
 constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "framework/unique_fd.hpp"
 #include "platform/result.hpp"
+#include "platform/unique_fd.hpp"
 #include "utils/file_handle.hpp"
 
 namespace korvash::k7 {
@@ -28,16 +28,16 @@ class ExtractionTarget {
   Result<> make_hard_link(const std::filesystem::path& relative, const std::filesystem::path& existing);
 
  private:
-  explicit ExtractionTarget(framework::UniqueFd root) : root_(std::move(root)) {}
+  explicit ExtractionTarget(platform::UniqueFd root) : root_(std::move(root)) {}
 
-  Result<framework::UniqueFd> walk(const std::filesystem::path& folder, bool create) const;
+  Result<platform::UniqueFd> walk(const std::filesystem::path& folder, bool create) const;
   // The folder that will hold `relative`, created when missing. Entries come grouped by folder, so the
   // last one stays open.
   Result<int> parent_of(const std::filesystem::path& relative);
 
-  framework::UniqueFd root_;
+  platform::UniqueFd root_;
   std::filesystem::path open_parent_;
-  framework::UniqueFd open_parent_fd_;
+  platform::UniqueFd open_parent_fd_;
 };
 
 }  // namespace korvash::k7

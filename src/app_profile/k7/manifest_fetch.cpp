@@ -1,41 +1,37 @@
 #include "app_profile/k7/manifest_fetch.hpp"
 
-#include <optional>
+#include <fmt/format.h>
 
-#include "utils/content_type.hpp"
-#include "utils/text_decoding.hpp"
+#include "utils/text_fetch.hpp"
 
 namespace korvash::k7 {
+namespace {
 
-std::expected<FetchedManifest, ManifestFetchFailure> fetch_manifest(HttpSession& session,
-                                                                    const std::string& url) {
-  HttpTransfer transfer(session, url);
-  std::optional<long> refused_status;
-  std::string body;
-  transfer.on_head([&](const ResponseHead& head) {
-    if (!head.succeeded()) refused_status = head.status;
-    return head.succeeded();
-  });
-  transfer.on_body([&](std::string_view piece) {
-    body.append(piece);
-    return true;
-  });
-  const Result<> outcome = transfer.perform();
-  if (refused_status)
-    return std::unexpected(ManifestFetchFailure{ManifestFault::status, *refused_status, {}});
-  if (!outcome) {
-    const auto fault = transfer.head_received() ? ManifestFault::body : ManifestFault::request;
-    return std::unexpected(ManifestFetchFailure{fault, 0, outcome.error()});
+std::string fetch_failure(const TextFetchFailure& failure, const std::string& url, ManifestWording wording) {
+  const bool naming_address = wording == ManifestWording::naming_address;
+  switch (failure.fault) {
+    case TextFetchFault::request:
+      if (naming_address) return fmt::format("Failed to fetch manifest from `{}`.\n{}", url, failure.detail);
+      return fmt::format("Failed to fetch manifest.\n{}", failure.detail);
+    case TextFetchFault::status:
+      if (naming_address)
+        return fmt::format("Manifest download failed with HTTP {} for `{}`.", failure.status, url);
+      return fmt::format("Manifest download failed with HTTP {}.", failure.status);
+    case TextFetchFault::body:
+      break;
   }
+  return fmt::format("Failed to read manifest response.\n{}", failure.detail);
+}
 
-  const auto content_type = transfer.header("Content-Type");
-  const auto charset = content_type ? content_type_charset(*content_type) : std::nullopt;
-  FetchedManifest fetched{decode_text(body, charset.value_or("")), {}};
-  auto manifest = parse_manifest(fetched.text);
-  if (!manifest)
-    return std::unexpected(ManifestFetchFailure{ManifestFault::parse, 0, std::move(manifest.error())});
-  fetched.manifest = std::move(*manifest);
-  return fetched;
+}  // namespace
+
+Result<FetchedManifest> fetch_manifest(HttpSession& session, const std::string& url,
+                                       ManifestWording wording) {
+  auto text = fetch_text(session, url);
+  if (!text) return fail(fetch_failure(text.error(), url, wording));
+  auto manifest = parse_manifest(*text);
+  if (!manifest) return fail(fmt::format("Failed to parse manifest JSON.\n{}", manifest.error()));
+  return FetchedManifest{std::move(*text), std::move(*manifest)};
 }
 
 }  // namespace korvash::k7

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <expected>
 #include <string>
 
 #include "app_profile/manifest.hpp"
+#include "platform/result.hpp"
 #include "utils/http_transfer.hpp"
 
 namespace korvash::k7 {
@@ -14,22 +14,10 @@ struct FetchedManifest {
   Manifest manifest;
 };
 
-// Where fetching the manifest went wrong; each operation words it in its own way, or not at all.
-enum class ManifestFault {
-  request,  // no answer came (also an address that is not a valid URL)
-  status,   // the answer's status is outside 200 to 299
-  body,     // the body broke off while it was read
-  parse,    // the text is not a readable manifest
-};
+// How an operation words a failed fetch: patching names the manifest's address, verification does not.
+enum class ManifestWording { naming_address, brief };
 
-struct ManifestFetchFailure {
-  ManifestFault fault;
-  long status = 0;     // for `status`
-  std::string detail;  // the client's or the JSON reader's description; empty for `status`
-};
-
-// GETs the manifest at `url` through `session` and reads it.
-std::expected<FetchedManifest, ManifestFetchFailure> fetch_manifest(HttpSession& session,
-                                                                    const std::string& url);
+// GETs the manifest at `url` through `session` and reads it; a failure is worded for the player.
+Result<FetchedManifest> fetch_manifest(HttpSession& session, const std::string& url, ManifestWording wording);
 
 }  // namespace korvash::k7

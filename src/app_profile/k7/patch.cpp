@@ -21,20 +21,6 @@ void write_diagnostic(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string manifest_failure(const ManifestFetchFailure& failure, const std::string& url) {
-  switch (failure.fault) {
-    case ManifestFault::request:
-      return fmt::format("Failed to fetch manifest from `{}`.\n{}", url, failure.detail);
-    case ManifestFault::status:
-      return fmt::format("Manifest download failed with HTTP {} for `{}`.", failure.status, url);
-    case ManifestFault::body:
-      return fmt::format("Failed to read manifest response.\n{}", failure.detail);
-    case ManifestFault::parse:
-      break;
-  }
-  return fmt::format("Failed to parse manifest JSON.\n{}", failure.detail);
-}
-
 }  // namespace
 
 Result<PatchResult> KorvashProfile::patch_update(framework::AppHandle& app, const std::string& manifest_url,
@@ -45,8 +31,8 @@ Result<PatchResult> KorvashProfile::patch_update(framework::AppHandle& app, cons
   emit_progress(&app, {ProgressState::checking, 0, 0});
 
   HttpSession session;
-  auto fetched = fetch_manifest(session, manifest_url);
-  if (!fetched) return fail(manifest_failure(fetched.error(), manifest_url));
+  auto fetched = fetch_manifest(session, manifest_url, ManifestWording::naming_address);
+  if (!fetched) return fail(std::move(fetched.error()));
   if (cancel.load()) return fail(kCancelled);
   emit_progress(&app, {ProgressState::checking, fetched->manifest.files.size(), 0});
 

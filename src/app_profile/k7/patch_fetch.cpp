@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app_profile/k7/file_removal.hpp"
+#include "utils/file_sha256.hpp"
+#include "utils/held_file.hpp"
 #include "utils/io_error.hpp"
 #include "utils/progress_info.hpp"
 
@@ -32,8 +34,12 @@ std::string file_url(const std::string& base_url, std::string path) {
 }
 
 // Moves a checked download to its target, by copying when it cannot be renamed there (another drive).
+// Removing the old file first also spares the rename the write-out that ext4 starts when a rename
+// replaces a file; the old file's blocks are given back while the next files download.
 Result<> place_file(const fs::path& temp_file, const QueuedFile& queued) {
+  HeldFile old_file(queued.target);
   remove_file_if_present(queued.target);
+  old_file.release_in_background();
   std::error_code error;
   fs::rename(temp_file, queued.target, error);
   if (!error) return {};
@@ -71,7 +77,15 @@ Result<> PatchFetch::fetch(const QueuedFile& queued) {
     result_.skipped.push_back(queued.path);
     return {};
   }
-  digests_.start(temp_file);
+  // A download that matches is placed on the worker too, while the next one downloads; a mismatch is
+  // left to `settle`, which reports it in turn.
+  digests_.start([&queued, temp_file]() -> Result<std::string> {
+    auto digest = file_sha256(temp_file);
+    if (digest && *digest == queued.sha256) {
+      if (auto placed = place_file(temp_file, queued); !placed) return fail(std::move(placed.error()));
+    }
+    return digest;
+  });
   pending_ = Pending{&queued, temp_file};
   return {};
 }
@@ -117,7 +131,6 @@ Result<> PatchFetch::settle() {
     result_.skipped.push_back(queued.path);
     return {};
   }
-  if (auto placed = place_file(pending.temp_file, queued); !placed) return placed;
   result_.repaired.push_back(queued.path);
   return {};
 }

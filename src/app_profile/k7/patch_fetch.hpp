@@ -20,9 +20,11 @@ namespace korvash::k7 {
 // The fetching part of a patch run: the queued files one after another over the run's one client, each
 // downloaded into the temporary folder, checked against its digest and moved into place.
 //
-// The digest of a download is computed on a worker thread while the next file downloads, and the file
-// is settled (placed, or skipped on a mismatch) before anything is done with that next one. So the lists,
-// the diagnostic lines, the files placed and the failure reported are those of one file at a time.
+// The digest of a download is computed on a worker thread while the next file downloads, and a file that
+// matches is placed there too. The file is settled (listed as placed, or skipped on a mismatch) before
+// anything is done with that next one, so the lists, the diagnostic lines and the failure reported are
+// those of one file at a time; a download that could change what placing the one before does waits
+// for it.
 class PatchFetch {
  public:
   // The refused paths of the comparison open the skipped list.

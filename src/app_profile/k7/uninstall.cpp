@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 // The game's file list: the server's manifest, else the copy the last patch left in the game folder.
 std::optional<Manifest> find_file_list(const std::string& manifest_url, const fs::path& game) {
   HttpSession session;
-  if (auto fetched = fetch_manifest(session, manifest_url)) return std::move(fetched->manifest);
+  if (auto fetched = fetch_manifest(session, manifest_url, ManifestWording::brief))
+    return std::move(fetched->manifest);
 
   const auto text = read_whole_file(game / "manifest.json");
   if (!text) return std::nullopt;

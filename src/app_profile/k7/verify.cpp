@@ -1,5 +1,3 @@
-#include <fmt/format.h>
-
 #include <system_error>
 
 #include "app_profile/k7/korvash_profile.hpp"
@@ -12,20 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string manifest_failure(const ManifestFetchFailure& failure) {
-  switch (failure.fault) {
-    case ManifestFault::request:
-      return fmt::format("Failed to fetch manifest.\n{}", failure.detail);
-    case ManifestFault::status:
-      return fmt::format("Manifest download failed with HTTP {}.", failure.status);
-    case ManifestFault::body:
-      return fmt::format("Failed to read manifest response.\n{}", failure.detail);
-    case ManifestFault::parse:
-      break;
-  }
-  return fmt::format("Failed to parse manifest JSON.\n{}", failure.detail);
-}
-
 }  // namespace
 
 Result<bool> KorvashProfile::verify_files(framework::AppHandle& app, const std::string& manifest_url) const {
@@ -35,8 +19,8 @@ Result<bool> KorvashProfile::verify_files(framework::AppHandle& app, const std::
   emit_progress(&app, {ProgressState::verifying, 0, 0});
 
   HttpSession session;
-  auto fetched = fetch_manifest(session, manifest_url);
-  if (!fetched) return fail(manifest_failure(fetched.error()));
+  auto fetched = fetch_manifest(session, manifest_url, ManifestWording::brief);
+  if (!fetched) return fail(std::move(fetched.error()));
 
   // Only presence counts here: content is what patching compares.
   for (const auto& [path, file] : fetched->manifest.files) {

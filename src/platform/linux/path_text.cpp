@@ -1,22 +1,18 @@
 #include "platform/path_text.hpp"
 
-#include <unicode/unistr.h>
+#include "platform/utf8_text.hpp"
 
 namespace korvash::platform {
 
 // Paths here are bytes, meant to be UTF-8 but not checked by the system.
 
 std::optional<std::string> path_text(const std::filesystem::path& path) {
-  auto text = path_text_lossy(path);
-  // Decoding replaces only invalid sequences, so valid text comes back unchanged.
-  if (text != path.native()) return std::nullopt;
-  return text;
+  if (!is_valid_utf8(path.native())) return std::nullopt;
+  return path.native();
 }
 
 std::string path_text_lossy(const std::filesystem::path& path) {
-  std::string text;
-  icu::UnicodeString::fromUTF8(path.native()).toUTF8String(text);
-  return text;
+  return decode_utf8_lossy(path.native());
 }
 
 }  // namespace korvash::platform

@@ -1,4 +1,4 @@
-#include "mods/mod_id_check.hpp"
+#include "utils/plain_component.hpp"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
-#include "app_profile/k7/utf8_text.hpp"
+#include "platform/utf8_text.hpp"
 
 #include <cstdint>
 #include <cstring>
 
-namespace korvash::k7 {
+namespace korvash::platform {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -102,4 +102,4 @@ std::string decode_utf8_lossy(std::string_view text) {
   return decoded;
 }
 
-}  // namespace korvash::k7
+}  // namespace korvash::platform

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace korvash::framework {
+namespace korvash::platform {
 
 // Owns one file descriptor and closes it.
 class UniqueFd {
@@ -33,4 +33,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace korvash::framework
+}  // namespace korvash::platform

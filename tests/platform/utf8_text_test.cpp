@@ -1,10 +1,10 @@
-#include "app_profile/k7/utf8_text.hpp"
+#include "platform/utf8_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace korvash::k7 {
+namespace korvash::platform {
 namespace {
 
 struct Utf8Case {
@@ -49,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
 #undef FFFD
 
 }  // namespace
-}  // namespace korvash::k7
+}  // namespace korvash::platform

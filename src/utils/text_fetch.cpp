@@ -1,0 +1,33 @@
+#include "utils/text_fetch.hpp"
+
+#include <optional>
+
+#include "utils/content_type.hpp"
+#include "utils/text_decoding.hpp"
+
+namespace korvash {
+
+std::expected<std::string, TextFetchFailure> fetch_text(HttpSession& session, const std::string& url) {
+  HttpTransfer transfer(session, url);
+  std::optional<long> refused_status;
+  std::string body;
+  transfer.on_head([&](const ResponseHead& head) {
+    if (!head.succeeded()) refused_status = head.status;
+    return head.succeeded();
+  });
+  transfer.on_body([&](std::string_view piece) {
+    body.append(piece);
+    return true;
+  });
+  const Result<> outcome = transfer.perform();
+  if (refused_status) return std::unexpected(TextFetchFailure{TextFetchFault::status, *refused_status, {}});
+  if (!outcome) {
+    const auto fault = transfer.head_received() ? TextFetchFault::body : TextFetchFault::request;
+    return std::unexpected(TextFetchFailure{fault, 0, outcome.error()});
+  }
+  const auto content_type = transfer.header("Content-Type");
+  const auto charset = content_type ? content_type_charset(*content_type) : std::nullopt;
+  return decode_text(body, charset.value_or(""));
+}
+
+}  // namespace korvash

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "utils/http_transfer.hpp"
+
+namespace korvash {
+
+// Where fetching a text went wrong; each caller words it in its own way.
+enum class TextFetchFault {
+  request,  // no answer came (also an address that is not a valid URL)
+  status,   // the answer's status is outside 200 to 299
+  body,     // the body broke off while it was read
+};
+
+struct TextFetchFailure {
+  TextFetchFault fault;
+  long status = 0;     // for `status`
+  std::string detail;  // the client's description; empty for `status`
+};
+
+// GETs `url` through `session`: the body of a 2xx answer, decoded to text by the charset its Content-Type
+// names (UTF-8 when it names none). Any other status is refused, so an error page is never taken for the
+// text.
+std::expected<std::string, TextFetchFailure> fetch_text(HttpSession& session, const std::string& url);
+
+}  // namespace korvash
