@@ -8,12 +8,13 @@ binary=${1:?usage: scripts/e2e.sh <path to korvash-launcher>}
 [ -x "$binary" ] || { echo "No program at $binary" >&2; exit 1; }
 binary=$(realpath "$binary")
 # The build folder of the program also holds the stand-in distribution server, the test game and the
-# stand-in notification server.
+# stand-ins on the session bus for a notification server and a tray host's watcher.
 build=$(realpath "$(dirname "$binary")/../..")
 dist_server=$build/tools/dist_server/korvash-dist-server
 test_game=$build/tests/main/korvash_test_game
 notification_server=$build/tests/framework/korvash_notification_server
-for tool in "$dist_server" "$test_game" "$notification_server"; do
+tray_watcher=$build/tests/framework/korvash_tray_watcher
+for tool in "$dist_server" "$test_game" "$notification_server" "$tray_watcher"; do
   [ -x "$tool" ] || { echo "No $tool: build the tests first" >&2; exit 1; }
 done
 
@@ -24,4 +25,4 @@ done
 cd "$(dirname "$0")/../tests/e2e"
 [ -d node_modules ] || npm ci --no-audit --no-fund
 KORVASH_LAUNCHER=$binary KORVASH_DIST_SERVER=$dist_server KORVASH_TEST_GAME=$test_game \
-  KORVASH_NOTIFICATION_SERVER=$notification_server exec node --test
+  KORVASH_NOTIFICATION_SERVER=$notification_server KORVASH_TRAY_WATCHER=$tray_watcher exec node --test

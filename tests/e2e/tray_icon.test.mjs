@@ -6,6 +6,7 @@ import { parseGVariant } from './support/gvariant.mjs';
 import { startLauncher, waitFor } from './support/launcher.mjs';
 import { run } from './support/processes.mjs';
 import { busNameOf, menuPath } from './support/session_bus.mjs';
+import { startStandIn } from './support/stand_in.mjs';
 
 let launcher;
 let name;
@@ -44,4 +45,10 @@ test('a left click on the icon brings the hidden window back; a right click leav
   assert.deepEqual(await launcher.invoke('framework:window|is_visible'), { ok: true, value: false });
   await click('Activate');
   await waitFor('the window to show', async () => (await launcher.invoke('framework:window|is_visible')).value);
+});
+
+test('the icon registers with a tray host that appears after it', async () => {
+  const watcher = await startStandIn('KORVASH_TRAY_WATCHER', launcher.busAddress);
+  await waitFor('the icon to register', () => watcher.records().length > 0);
+  assert.deepEqual(watcher.records(), [{ service: name, sender: name }]);
 });

@@ -7,11 +7,12 @@
 //   SetCapabilities(as names)    what GetCapabilities answers from then on
 #include <gio/gio.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "bus_stand_in.hpp"
 
 namespace {
 
@@ -44,17 +45,13 @@ constexpr const char* kInterfaces = R"(
   </interface>
 </node>)";
 
+using korvash::testing::print_line;
+
 struct Server {
-  GMainLoop* loop = nullptr;
   std::vector<std::string> capabilities{"actions", "body", "body-markup"};
   std::set<guint32> open;
   guint32 last_id = 0;
 };
-
-void print_line(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
 
 void emit(GDBusConnection* connection, const char* signal, GVariant* parameters) {
   g_dbus_connection_emit_signal(connection, nullptr, kPath, kNotifications, signal, parameters, nullptr);
@@ -128,42 +125,13 @@ void on_method_call(GDBusConnection* connection, const char*, const char*, const
   g_dbus_method_invocation_return_value(invocation, reply);
 }
 
-void on_bus_acquired(GDBusConnection* connection, const char*, gpointer data) {
-  static const GDBusInterfaceVTable vtable{
-      .method_call = on_method_call, .get_property = nullptr, .set_property = nullptr, .padding = {}};
-  GError* error = nullptr;
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterfaces, &error);
-  for (GDBusInterfaceInfo** interface = node != nullptr ? node->interfaces : nullptr;
-       interface != nullptr && *interface != nullptr && error == nullptr; ++interface) {
-    g_dbus_connection_register_object(connection, kPath, *interface, &vtable, data, nullptr, &error);
-  }
-  if (node != nullptr) g_dbus_node_info_unref(node);
-  if (error != nullptr) {
-    std::fprintf(stderr, "Cannot serve %s: %s\n", kPath, error->message);
-    g_main_loop_quit(static_cast<Server*>(data)->loop);
-    g_clear_error(&error);
-  }
-}
-
-void on_name_acquired(GDBusConnection*, const char*, gpointer) {
-  print_line("ready");
-}
-
-void on_name_lost(GDBusConnection*, const char* name, gpointer data) {
-  std::fprintf(stderr, "%s is not ours\n", name);
-  g_main_loop_quit(static_cast<Server*>(data)->loop);
-}
-
 }  // namespace
 
 int main() {
   Server server;
-  server.loop = g_main_loop_new(nullptr, FALSE);
-  const guint owner = g_bus_own_name(G_BUS_TYPE_SESSION, kNotifications, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-                                     on_bus_acquired, on_name_acquired, on_name_lost, &server, nullptr);
-  g_main_loop_run(server.loop);
-  g_bus_unown_name(owner);
-  g_main_loop_unref(server.loop);
-  // The loop ends only when the name or the bus is lost; a test ends the server with a signal.
-  return 1;
+  return korvash::testing::serve_on_session_bus({.name = kNotifications,
+                                                 .path = kPath,
+                                                 .introspection = kInterfaces,
+                                                 .vtable = {.method_call = on_method_call},
+                                                 .data = &server});
 }
