@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/front_end_server.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -16,9 +16,9 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& served = *static_cast<const ServedFiles*>(data);
   const auto answer = serve_front_end(served.files, webkit_uri_scheme_request_get_path(request));
   // The stored bytes live as long as the program, so the stream reads them in place.
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
+  platform::GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
       answer.body.data(), static_cast<gssize>(answer.body.size()), nullptr));
-  GObjectPtr<WebKitURISchemeResponse> response(
+  platform::GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),
                                         answer.status == 200 ? "OK" : "Not Found");

@@ -17,7 +17,6 @@
 #include "framework/event_loop.hpp"
 #include "framework/file_logger.hpp"
 #include "framework/framework_calls.hpp"
-#include "framework/glib_ptr.hpp"
 #include "framework/gtk_app_handle.hpp"
 #include "framework/main_thread.hpp"
 #include "framework/main_window.hpp"
@@ -25,6 +24,7 @@
 #include "framework/single_instance.hpp"
 #include "framework/tray.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/linux/glib_ptr.hpp"
 #include "platform/utf8_file_names.hpp"
 
 namespace korvash::framework {
@@ -43,12 +43,13 @@ void guarded(std::string_view what, Action&& action) {
 }
 
 // Web storage of the page (its local storage above all) lives in the program's data folder.
-GObjectPtr<WebKitWebContext> new_web_context(std::string_view app_id) {
+platform::GObjectPtr<WebKitWebContext> new_web_context(std::string_view app_id) {
   auto data = platform::local_app_data_dir();
   const std::string folder = data ? (*data / app_id / "webview").string() : std::string();
-  GObjectPtr<WebKitWebsiteDataManager> storage(
+  platform::GObjectPtr<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", data ? folder.c_str() : nullptr, nullptr));
-  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(storage.get()));
+  platform::GObjectPtr<WebKitWebContext> context(
+      webkit_web_context_new_with_website_data_manager(storage.get()));
   // The pages come from memory: a disk cache would only copy them.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return context;
@@ -76,8 +77,8 @@ class Application {
   std::shared_ptr<MainThread> main_thread_ = std::make_shared<MainThread>();
   EventLoop loop_;
   std::shared_ptr<GtkAppHandle> handle_ = std::make_shared<GtkAppHandle>(main_thread_);
-  GObjectPtr<WebKitWebContext> context_;
-  GObjectPtr<WebKitUserContentManager> content_;
+  platform::GObjectPtr<WebKitWebContext> context_;
+  platform::GObjectPtr<WebKitUserContentManager> content_;
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;

@@ -4,7 +4,7 @@
 
 #include "framework/app_scheme.hpp"
 #include "framework/bridge_script.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
 
@@ -22,7 +22,7 @@ class Bridge::PendingReply {
   }
 
   void send(const std::string& text) {
-    GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
+    platform::GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 
@@ -71,7 +71,7 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
   };
   if (!page_is_ours()) return refuse("Only the launcher's own pages may call it.");
   if (!jsc_value_is_string(message)) return refuse("The message to the launcher is not text.");
-  GCharPtr text(jsc_value_to_string(message));
+  platform::GCharPtr text(jsc_value_to_string(message));
   auto decoded = decode_bridge_message(text.get());
   if (!decoded) return refuse(decoded.error());
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -14,16 +14,11 @@ namespace {
 constexpr const char* kServer = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
-struct GVariantUnref {
-  void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
-
-GVariantPtr finish_call(GObject* connection, GAsyncResult* result) {
-  return GVariantPtr(g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr));
+platform::GVariantPtr finish_call(GObject* connection, GAsyncResult* result) {
+  return platform::GVariantPtr(g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr));
 }
 
-bool reads_body_markup(const GVariantPtr& capabilities) {
+bool reads_body_markup(const platform::GVariantPtr& capabilities) {
   if (!capabilities) return false;
   GVariantIter* names = nullptr;
   g_variant_get(capabilities.get(), "(as)", &names);
@@ -38,7 +33,7 @@ bool reads_body_markup(const GVariantPtr& capabilities) {
 // escaped for that one only; another shows it as it comes.
 std::string body_as_written(const std::string& text, bool markup) {
   if (!markup) return text;
-  GCharPtr escaped(g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size())));
+  platform::GCharPtr escaped(g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size())));
   return escaped.get();
 }
 
@@ -115,7 +110,7 @@ class NotificationClient {
     static_cast<NotificationClient*>(client)->clicks_.erase(id);
   }
 
-  GObjectPtr<GDBusConnection> connection_;
+  platform::GObjectPtr<GDBusConnection> connection_;
   std::map<guint32, std::function<void()>> clicks_;
 };
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/app_config.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::framework {
@@ -36,9 +36,9 @@ class ExportedMenu {
   static void on_activated(DbusmenuMenuitem* item, guint timestamp, gpointer menu);
 
   ItemChosen on_item_;
-  GObjectPtr<DbusmenuMenuitem> root_;
+  platform::GObjectPtr<DbusmenuMenuitem> root_;
   std::map<std::string, DbusmenuMenuitem*, std::less<>> by_id_;
-  GObjectPtr<DbusmenuServer> server_;
+  platform::GObjectPtr<DbusmenuServer> server_;
 };
 
 }  // namespace korvash::framework

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/content_type.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -20,7 +20,7 @@ FrontEndResponse not_found() {
 }  // namespace
 
 FrontEndResponse serve_front_end(std::span<const EmbeddedFile> files, std::string_view request_path) {
-  GCharPtr decoded(g_uri_unescape_string(std::string(request_path).c_str(), nullptr));
+  platform::GCharPtr decoded(g_uri_unescape_string(std::string(request_path).c_str(), nullptr));
   if (!decoded) return not_found();
   std::string_view path = decoded.get();
   if (path.starts_with('/')) path.remove_prefix(1);

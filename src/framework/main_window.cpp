@@ -3,13 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include "framework/app_scheme.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
 namespace {
 
 GdkPixbuf* pixbuf_from_png(std::span<const unsigned char> png) {
-  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
+  platform::GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
   GError* error = nullptr;
   if (!loader || !gdk_pixbuf_loader_write(loader.get(), png.data(), png.size(), &error) ||
       !gdk_pixbuf_loader_close(loader.get(), &error)) {
@@ -61,7 +61,8 @@ MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char
     gtk_window_set_geometry_hints(window_, nullptr, &limits, GDK_HINT_MIN_SIZE);
   }
   gtk_window_set_decorated(window_, config.decorations ? TRUE : FALSE);
-  if (GObjectPtr<GdkPixbuf> icon(pixbuf_from_png(icon_png)); icon) gtk_window_set_icon(window_, icon.get());
+  if (platform::GObjectPtr<GdkPixbuf> icon(pixbuf_from_png(icon_png)); icon)
+    gtk_window_set_icon(window_, icon.get());
 
   view_ = new_web_view(context, content, controlled_by_automation);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&decide_policy), nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/app_config.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
 
@@ -19,7 +19,7 @@ class StatusNotifierItem {
   struct Look {
     std::string id;
     std::string title;
-    std::string icon_name;                // an icon of `icon_folder`
+    std::string icon_name;  // an icon of `icon_folder`
     std::filesystem::path icon_folder;
     std::string menu_path;
   };
@@ -35,8 +35,9 @@ class StatusNotifierItem {
   static void on_method_call(GDBusConnection*, const char* sender, const char* path, const char* interface,
                              const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                              gpointer item);
-  static GVariant* on_get_property(GDBusConnection*, const char* sender, const char* path, const char* interface,
-                                   const char* property, GError** error, gpointer item);
+  static GVariant* on_get_property(GDBusConnection*, const char* sender, const char* path,
+                                   const char* interface, const char* property, GError** error,
+                                   gpointer item);
   static void on_watcher_appeared(GDBusConnection*, const char* name, const char* owner, gpointer item);
 
   GVariant* property(std::string_view name) const;
@@ -45,7 +46,7 @@ class StatusNotifierItem {
   Look look_;
   Clicked on_click_;
   std::string status_ = "Active";
-  GObjectPtr<GDBusConnection> connection_;
+  platform::GObjectPtr<GDBusConnection> connection_;
   guint registration_ = 0;
   guint watcher_watch_ = 0;
 };

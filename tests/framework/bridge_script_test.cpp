@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/bridge_codec.hpp"
-#include "framework/glib_ptr.hpp"
+#include "platform/linux/glib_ptr.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // JavaScriptCore keeps its heap where the leak checker does not look, so all of it looks leaked.
@@ -40,14 +40,14 @@ class BridgeScript : public ::testing::Test {
 
   // The JSON value of the script's last expression.
   json run(const std::string& script) {
-    GObjectPtr<JSCValue> value(jsc_context_evaluate(context_.get(), script.c_str(), -1));
+    platform::GObjectPtr<JSCValue> value(jsc_context_evaluate(context_.get(), script.c_str(), -1));
     if (JSCException* exception = jsc_context_get_exception(context_.get())) {
       ADD_FAILURE() << jsc_exception_get_message(exception) << " in " << script;
       jsc_context_clear_exception(context_.get());
       return nullptr;
     }
     if (jsc_value_is_undefined(value.get())) return nullptr;
-    GCharPtr text(jsc_value_to_json(value.get(), 0));
+    platform::GCharPtr text(jsc_value_to_json(value.get(), 0));
     return json::parse(text.get());
   }
 
@@ -68,7 +68,7 @@ class BridgeScript : public ::testing::Test {
     return machine;
   }
 
-  GObjectPtr<JSCContext> context_{jsc_context_new_with_virtual_machine(shared_machine())};
+  platform::GObjectPtr<JSCContext> context_{jsc_context_new_with_virtual_machine(shared_machine())};
 };
 
 TEST_F(BridgeScript, InvokePostsTheCommandAndItsArguments) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/linux/glib_ptr.hpp"
 #include "platform/os_error.hpp"
 
 namespace korvash::platform {
@@ -14,28 +15,18 @@ namespace {
 // A file manager that is installed but not running is started by the bus; give it that long.
 constexpr int kShowItemsTimeoutMs = 5000;
 
-struct GFreeDeleter {
-  void operator()(void* memory) const { g_free(memory); }
-};
-struct GObjectDeleter {
-  void operator()(void* object) const { g_object_unref(object); }
-};
-struct GVariantDeleter {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-
 std::string take_message(GError* error) {
   std::string message = error->message;
   g_error_free(error);
   return message;
 }
 
-Result<std::unique_ptr<char, GFreeDeleter>> file_uri(const std::filesystem::path& path) {
+Result<GCharPtr> file_uri(const std::filesystem::path& path) {
   std::error_code code;
   auto absolute = std::filesystem::absolute(path, code);
   if (code) return fail(os_error_text(code));
   GError* error = nullptr;
-  std::unique_ptr<char, GFreeDeleter> uri(g_filename_to_uri(absolute.c_str(), nullptr, &error));
+  GCharPtr uri(g_filename_to_uri(absolute.c_str(), nullptr, &error));
   if (!uri) return fail(take_message(error));
   return uri;
 }
@@ -47,13 +38,13 @@ Result<> reveal_in_file_manager(const std::filesystem::path& path) {
   if (!uri) return fail(uri.error());
 
   GError* error = nullptr;
-  std::unique_ptr<GDBusConnection, GObjectDeleter> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+  GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
   if (!bus) return fail(take_message(error));
 
   const char* uris[] = {uri->get(), nullptr};
   // The second argument is a startup-notification id, which we do not have.
   GVariant* arguments = g_variant_new("(^ass)", uris, "");
-  std::unique_ptr<GVariant, GVariantDeleter> reply(
+  GVariantPtr reply(
       g_dbus_connection_call_sync(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                   "org.freedesktop.FileManager1", "ShowItems", arguments, nullptr,
                                   G_DBUS_CALL_FLAGS_NONE, kShowItemsTimeoutMs, nullptr, &error));

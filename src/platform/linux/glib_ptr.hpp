@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace korvash::framework {
+namespace korvash::platform {
 
 // Owners for GLib allocations, so every path out of a function releases them.
 struct GFreeDeleter {
@@ -18,4 +18,9 @@ struct GObjectDeleter {
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 
-}  // namespace korvash::framework
+struct GVariantDeleter {
+  void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantDeleter>;
+
+}  // namespace korvash::platform
