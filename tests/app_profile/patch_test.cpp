@@ -12,6 +12,7 @@
 
 #include "app_profile/k7/korvash_profile.hpp"
 #include "support/loopback_http_server.hpp"
+#include "support/progress_events.hpp"
 #include "support/published_edition.hpp"
 #include "support/recording_app_handle.hpp"
 #include "support/temp_folder.hpp"
@@ -27,15 +28,10 @@ using testing::BodyFraming;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testing::progress_of;
 using testing::PublishedFile;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
-
-std::vector<ProgressInfo> progress_of(const testing::RecordingAppHandle& app) {
-  std::vector<ProgressInfo> progress;
-  for (const auto& payload : app.payloads("progress_info")) progress.push_back(payload.get<ProgressInfo>());
-  return progress;
-}
 
 std::vector<std::string> files_in(const fs::path& folder) {
   std::vector<std::string> names;

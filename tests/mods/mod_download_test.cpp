@@ -10,6 +10,7 @@
 
 #include "mod_test_folders.hpp"
 #include "support/loopback_http_server.hpp"
+#include "support/progress_events.hpp"
 #include "support/recording_app_handle.hpp"
 #include "utils/progress_info.hpp"
 
@@ -50,11 +51,7 @@ class ModDownloadTest : public ModFolderTest {
     return running.get();
   }
 
-  std::vector<ProgressInfo> progress() const {
-    std::vector<ProgressInfo> steps;
-    for (const auto& payload : app->payloads("progress_info")) steps.push_back(payload.get<ProgressInfo>());
-    return steps;
-  }
+  std::vector<ProgressInfo> progress() const { return testing::progress_of(*app); }
 
   void cancel() { state.read()->cancel_flag->store(true); }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/loopback_http_server.hpp"
+#include "support/progress_events.hpp"
 #include "support/recording_app_handle.hpp"
 #include "support/temp_folder.hpp"
 #include "utils/progress_info.hpp"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 using testing::Answer;
 using testing::BodyFraming;
 using ::testing::IsEmpty;
+using testing::progress_of;
 using ::testing::StartsWith;
 
 // A body of several receive buffers, with bytes that differ from piece to piece.
@@ -37,12 +39,6 @@ std::string large_body() {
   std::string body(1024 * 1024 + 3, '\0');
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7 + i / 4096) & 0xff);
   return body;
-}
-
-std::vector<ProgressInfo> progress_of(const testing::RecordingAppHandle& app) {
-  std::vector<ProgressInfo> progress;
-  for (const auto& payload : app.payloads("progress_info")) progress.push_back(payload.get<ProgressInfo>());
-  return progress;
 }
 
 // Every event is a download step of the same total; `current` grows and never passes a known total.
