@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/build_targets.sh"
 build_targets bench_patch korvash-dist-server
 dist_server="$build/tools/dist_server/korvash-dist-server"
+source "$(dirname "$0")/edition_server.sh"
 
 count=4000
 folders=40
@@ -20,16 +21,9 @@ work=$(mktemp -d)
 server=""
 trap '[[ -n $server ]] && kill "$server"; rm -rf "$work"' EXIT
 
-for ((folder = 0; folder < folders; folder++)); do
-  mkdir -p "$work/game/data$folder"
-  head -c $((file_size * count / folders)) /dev/urandom |
-    split -a 3 -d -b "$file_size" - "$work/game/data$folder/part"
-done
-"$dist_server" publish "$work/game" "$work/tree" --profile latest --version 1.0 --no-archives >/dev/null
-"$dist_server" serve "$work/tree" >"$work/address" &
-server=$!
-until [[ -s $work/address ]]; do sleep 0.05; done
-manifest_url="$(head -n 1 "$work/address")/lr1/x86_64/latest/manifest.json"
+fill_game_folder "$work/game" "$count" "$folders" "$file_size"
+serve_edition "$work/game" "$work"
+manifest_url="$edition_url/manifest.json"
 
 find "$work/game" -type f -print0 >"$work/files"
 report=$("$build/bench/bench_patch" "$manifest_url" "$work/game" "$work/temp" 2>&1)

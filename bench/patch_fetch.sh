@@ -9,6 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/build_targets.sh"
 build_targets bench_patch korvash-dist-server
 dist_server="$build/tools/dist_server/korvash-dist-server"
+source "$(dirname "$0")/edition_server.sh"
 
 count=500
 folders=10
@@ -20,17 +21,10 @@ trap '[[ -n $server ]] && kill "$server"; rm -rf "$work"' EXIT
 
 # The published edition and an installed one with the same names and other bytes.
 for edition in published changed; do
-  for ((folder = 0; folder < folders; folder++)); do
-    mkdir -p "$work/$edition/data$folder"
-    head -c $((file_size * count / folders)) /dev/urandom |
-      split -a 3 -d -b "$file_size" - "$work/$edition/data$folder/part"
-  done
+  fill_game_folder "$work/$edition" "$count" "$folders" "$file_size"
 done
-"$dist_server" publish "$work/published" "$work/tree" --profile latest --version 1.0 --no-archives >/dev/null
-"$dist_server" serve "$work/tree" >"$work/address" &
-server=$!
-until [[ -s $work/address ]]; do sleep 0.05; done
-base_url="$(head -n 1 "$work/address")/lr1/x86_64/latest"
+serve_edition "$work/published" "$work"
+base_url=$edition_url
 
 (cd "$work/published" && find . -type f -printf '%P\n') | while read -r file; do
   printf 'url = "%s/files/%s"\noutput = "%s/curl/%s"\n' "$base_url" "$file" "$work" "$file"
