@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "utils/progress_info.hpp"
 
 namespace korvash::bench {
 
 // An application with no window: it counts the events sent to it and keeps the last progress.
-class CountingAppHandle : public framework::AppHandle {
+class CountingAppHandle : public AppHandle {
  public:
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     if (event == progress_event) last_current_ = payload.at("current").get<std::uint64_t>();

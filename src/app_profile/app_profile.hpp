@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -25,10 +25,10 @@ class AppProfile {
  public:
   virtual ~AppProfile() = default;
 
-  virtual Result<> download_and_install(framework::AppHandle& app, const std::vector<std::string>& zip_urls,
+  virtual Result<> download_and_install(AppHandle& app, const std::vector<std::string>& zip_urls,
                                         const std::vector<std::string>& sig_urls,
                                         const std::atomic<bool>& cancel) const = 0;
-  virtual Result<PatchResult> patch_update(framework::AppHandle& app, const std::string& manifest_url,
+  virtual Result<PatchResult> patch_update(AppHandle& app, const std::string& manifest_url,
                                            const std::atomic<bool>& cancel) const = 0;
   virtual Result<> install_runtime_dependencies() const = 0;
   virtual Result<> uninstall(const std::string& manifest_url) const = 0;
@@ -42,7 +42,7 @@ class AppProfile {
   virtual Result<std::string> get_install_path() const = 0;
   virtual Result<std::optional<std::string>> detect_installed_version() const = 0;
   // True when files need a repair.
-  virtual Result<bool> verify_files(framework::AppHandle& app, const std::string& manifest_url) const = 0;
+  virtual Result<bool> verify_files(AppHandle& app, const std::string& manifest_url) const = 0;
 };
 
 using AppProfilePtr = std::unique_ptr<AppProfile>;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "framework/embedded_file.hpp"
 #include "framework/invocation.hpp"
 

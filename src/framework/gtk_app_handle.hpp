@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "framework/bridge.hpp"
 #include "framework/event_loop.hpp"
 #include "framework/main_thread.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash::framework {
 

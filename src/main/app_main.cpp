@@ -19,7 +19,7 @@
 
 namespace {
 
-using korvash::framework::AppHandle;
+using korvash::AppHandle;
 
 bool is_hidden_install(const std::vector<std::string_view>& args) {
   return args.size() >= 4 && args[1] == "--hidden-install";

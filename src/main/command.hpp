@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "main/command_args.hpp"
 #include "main/state.hpp"
 
@@ -23,7 +23,7 @@ struct CommandInput {
   std::string_view command;
   const nlohmann::json& arguments;
   const StatePtr& state;
-  const framework::AppHandlePtr& app;
+  const AppHandlePtr& app;
 };
 
 // A command's reply: its JSON value, or the error text for the player.
@@ -84,7 +84,7 @@ namespace detail {
 inline Result<std::reference_wrapper<State>> read_one(const CommandInput& input, arg::StateValue) {
   return std::ref(*input.state);
 }
-inline Result<framework::AppHandlePtr> read_one(const CommandInput& input, arg::AppHandleValue) {
+inline Result<AppHandlePtr> read_one(const CommandInput& input, arg::AppHandleValue) {
   return input.app;
 }
 template <class T>

@@ -15,7 +15,7 @@ CancelFlag start_cancellable_run(const State& state) {
 
 }  // namespace
 
-Result<> download_and_install(State& state, framework::AppHandlePtr app, std::string app_name,
+Result<> download_and_install(State& state, AppHandlePtr app, std::string app_name,
                               std::string profile, std::vector<std::string> zip_urls,
                               std::vector<std::string> sig_urls) {
   const CancelFlag cancel = start_cancellable_run(state);
@@ -24,7 +24,7 @@ Result<> download_and_install(State& state, framework::AppHandlePtr app, std::st
   return (*resolved)->download_and_install(*app, zip_urls, sig_urls, *cancel);
 }
 
-Result<PatchResult> patch_update(State& state, framework::AppHandlePtr app, std::string app_name,
+Result<PatchResult> patch_update(State& state, AppHandlePtr app, std::string app_name,
                                  std::string profile, std::string manifest_url) {
   const CancelFlag cancel = start_cancellable_run(state);
   auto resolved = get_profile(state, std::move(app_name), std::move(profile));
@@ -32,7 +32,7 @@ Result<PatchResult> patch_update(State& state, framework::AppHandlePtr app, std:
   return (*resolved)->patch_update(*app, manifest_url, *cancel);
 }
 
-Result<bool> verify_files(State& state, framework::AppHandlePtr app, std::string app_name,
+Result<bool> verify_files(State& state, AppHandlePtr app, std::string app_name,
                           std::string profile, std::string manifest_url) {
   auto resolved = get_profile(state, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "main/state.hpp"
 #include "platform/result.hpp"
 
@@ -14,15 +14,15 @@ namespace korvash {
 // command that asks the running one to stop. Install and patch clear the shared cancel flag when they
 // start and keep a reference to it for their run; a cancelled run fails with "CANCELLED".
 
-Result<> download_and_install(State& state, framework::AppHandlePtr app, std::string app_name,
+Result<> download_and_install(State& state, AppHandlePtr app, std::string app_name,
                               std::string profile, std::vector<std::string> zip_urls,
                               std::vector<std::string> sig_urls);
 
-Result<PatchResult> patch_update(State& state, framework::AppHandlePtr app, std::string app_name,
+Result<PatchResult> patch_update(State& state, AppHandlePtr app, std::string app_name,
                                  std::string profile, std::string manifest_url);
 
 // True when a file the remote manifest lists is missing, so a repair is needed.
-Result<bool> verify_files(State& state, framework::AppHandlePtr app, std::string app_name,
+Result<bool> verify_files(State& state, AppHandlePtr app, std::string app_name,
                           std::string profile, std::string manifest_url);
 
 // After a successful uninstall the edition's recorded version is dropped and the settings are saved.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "main/state.hpp"
 #include "platform/result.hpp"
 
@@ -16,7 +16,7 @@ Result<bool> is_game_running(std::string profile);
 
 // Starts the edition's game and returns once it runs; refuses an edition that runs or is being started.
 // When the game ends, `game-exited` is sent with the profile id.
-Result<> launch(const State& state, framework::AppHandlePtr app, std::string app_name, std::string profile);
+Result<> launch(const State& state, AppHandlePtr app, std::string app_name, std::string profile);
 
 // Ends the edition's game and the processes it started; its entry is gone at once, `game-exited`
 // follows when the game has ended.
@@ -24,6 +24,6 @@ Result<> stop_game(std::string profile);
 
 // What a launched game's watcher runs once the game has ended: removes the edition's entry, then sends
 // `game-exited` with the profile id.
-GameExitCallback on_game_exit(framework::AppHandlePtr app, std::string profile);
+GameExitCallback on_game_exit(AppHandlePtr app, std::string profile);
 
 }  // namespace korvash

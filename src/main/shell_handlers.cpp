@@ -5,13 +5,13 @@
 
 namespace korvash {
 
-void bring_main_window_back(framework::AppHandle& app) {
+void bring_main_window_back(AppHandle& app) {
   (void)app.show_window();
   (void)app.unminimize_window();
   (void)app.focus_window();
 }
 
-bool handle_window_event(framework::AppHandle& app, std::string_view, framework::WindowEvent event) {
+bool handle_window_event(AppHandle& app, std::string_view, framework::WindowEvent event) {
   if (event != framework::WindowEvent::close_requested) return true;
   // The update ends the launcher by closing its only window.
   if (UPDATING_LAUNCHER.load()) return true;
@@ -20,11 +20,11 @@ bool handle_window_event(framework::AppHandle& app, std::string_view, framework:
   return false;
 }
 
-void handle_tray_event(framework::AppHandle& app, framework::TrayClick click) {
+void handle_tray_event(AppHandle& app, framework::TrayClick click) {
   if (click == framework::TrayClick::left) bring_main_window_back(app);
 }
 
-void handle_tray_event(framework::AppHandle& app, std::string_view item_id) {
+void handle_tray_event(AppHandle& app, std::string_view item_id) {
   if (item_id == "show") {
     bring_main_window_back(app);
   } else if (item_id == "quit") {
@@ -40,15 +40,15 @@ void handle_tray_event(framework::AppHandle& app, std::string_view item_id) {
   }
 }
 
-void on_second_instance(framework::AppHandle& app) {
+void on_second_instance(AppHandle& app) {
   bring_main_window_back(app);
 }
 
-void show_toast(framework::AppHandlePtr app, std::string title, std::string body) {
+void show_toast(AppHandlePtr app, std::string title, std::string body) {
   (void)app->show_notification(title, body, on_toast_activated);
 }
 
-void on_toast_activated(framework::AppHandle& app) {
+void on_toast_activated(AppHandle& app) {
   bring_main_window_back(app);
 }
 

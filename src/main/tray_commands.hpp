@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -12,12 +12,12 @@ namespace korvash {
 
 // Enables or disables the Play entry of an edition, named by its profile id or channel key; any other
 // text changes nothing.
-Result<> set_tray_play_enabled(const framework::AppHandlePtr& app, std::string profile, bool enabled);
+Result<> set_tray_play_enabled(const AppHandlePtr& app, std::string profile, bool enabled);
 
 // Sets the Notifications switch and its check mark without raising `notifications-toggled`.
-Result<> set_tray_notifications_label(const framework::AppHandlePtr& app, bool enabled);
+Result<> set_tray_notifications_label(const AppHandlePtr& app, bool enabled);
 
 // Shows a toast on a thread of its own and returns at once.
-Result<> show_notification(framework::AppHandlePtr app, std::string title, std::string body);
+Result<> show_notification(AppHandlePtr app, std::string title, std::string body);
 
 }  // namespace korvash

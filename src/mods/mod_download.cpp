@@ -9,7 +9,7 @@
 
 namespace korvash {
 
-Result<std::string> download_mod_file(framework::AppHandlePtr app, const State& state, std::string profile,
+Result<std::string> download_mod_file(AppHandlePtr app, const State& state, std::string profile,
                                       std::string mod_id, std::string url, std::string filename) {
   CancelFlag cancel;
   std::filesystem::path staging;

@@ -43,13 +43,13 @@ std::string body_failure(const BodyFailure& failure, const std::string& url, con
 }
 
 // `progress_info` after every piece: `current` never passes a total the answer gives.
-void report_piece(framework::AppHandle* app, const ResponseHead& head, std::uint64_t received) {
+void report_piece(AppHandle* app, const ResponseHead& head, std::uint64_t received) {
   const std::uint64_t total = head.content_length.value_or(0);
   emit_progress(app, {ProgressState::downloading, total, total != 0 ? std::min(received, total) : received});
 }
 
 Result<> receive(const std::string& url, const fs::path& destination, const fs::path& writing,
-                 framework::AppHandle* app, const std::atomic<bool>* cancel) {
+                 AppHandle* app, const std::atomic<bool>* cancel) {
   HttpSession session;
   const auto body = stream_body_to_file(
       session, url, writing, cancel,
@@ -73,7 +73,7 @@ Result<> receive(const std::string& url, const fs::path& destination, const fs::
 }  // namespace
 
 Result<> download_to_file(const std::string& url, const std::filesystem::path& destination,
-                          framework::AppHandle* app, const std::atomic<bool>* cancel,
+                          AppHandle* app, const std::atomic<bool>* cancel,
                           PartialDownload policy) {
   if (policy == PartialDownload::kept) return receive(url, destination, destination, app, cancel);
   const fs::path writing = partial_path(destination);
@@ -87,7 +87,7 @@ Result<> download_to_file(const std::string& url, const std::filesystem::path& d
 }
 
 Result<> download_with_progress(const std::string& url, const std::filesystem::path& destination,
-                                framework::AppHandle* app, const std::atomic<bool>* cancel) {
+                                AppHandle* app, const std::atomic<bool>* cancel) {
   return download_to_file(url, destination, app, cancel, PartialDownload::kept);
 }
 

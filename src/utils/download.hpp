@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -23,11 +23,11 @@ enum class PartialDownload {
 // ends. When `cancel` is given and becomes set, the download stops with "CANCELLED" and the file is
 // removed: at the next piece, or while the body stalls.
 Result<> download_to_file(const std::string& url, const std::filesystem::path& destination,
-                          framework::AppHandle* app, const std::atomic<bool>* cancel, PartialDownload policy);
+                          AppHandle* app, const std::atomic<bool>* cancel, PartialDownload policy);
 
 // The download of the game's own files, into the launcher's temporary folder, which is emptied at every
 // start: a failure other than a cancel leaves what was written.
 Result<> download_with_progress(const std::string& url, const std::filesystem::path& destination,
-                                framework::AppHandle* app, const std::atomic<bool>* cancel);
+                                AppHandle* app, const std::atomic<bool>* cancel);
 
 }  // namespace korvash

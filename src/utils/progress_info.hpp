@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 
@@ -45,7 +45,7 @@ void from_json(const Json& json, ProgressInfo& info) {
 inline constexpr const char* progress_event = "progress_info";
 
 // Sends `progress_info` to the page; without an application handle there is no one to tell.
-inline void emit_progress(framework::AppHandle* app, const ProgressInfo& info) {
+inline void emit_progress(AppHandle* app, const ProgressInfo& info) {
   if (app != nullptr) app->emit(progress_event, nlohmann::ordered_json(info));
 }
 

@@ -62,7 +62,7 @@ class PatchTest : public ::testing::Test {
   std::string publish(const std::vector<PublishedFile>& files) {
     return testing::publish_edition(server, "/lr1/x86_64", files);
   }
-  Result<PatchResult> patch(const std::string& manifest_url, framework::AppHandle& handle) {
+  Result<PatchResult> patch(const std::string& manifest_url, AppHandle& handle) {
     return KorvashProfile(game, temp).patch_update(handle, manifest_url, cancel);
   }
   Result<PatchResult> patch(const std::string& manifest_url) { return patch(manifest_url, app); }

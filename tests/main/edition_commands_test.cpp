@@ -66,7 +66,7 @@ TEST_F(EditionCommandsTest, CancelTaskSetsTheFlagThroughTheTable) {
   ASSERT_NE(row, table.end());
   const auto shared = std::shared_ptr<State>(&state, [](State*) {});
   const nlohmann::json no_arguments = nlohmann::json::object();
-  framework::AppHandlePtr handle = app;
+  AppHandlePtr handle = app;
 
   EXPECT_EQ(row->run({"cancel_task", no_arguments, shared, handle}), CommandOutcome(nullptr));
   EXPECT_TRUE(cancel_flag());

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash::testing {
 
 // An application handle that keeps what the core asked of it. Events may come from any thread.
-class RecordingAppHandle : public framework::AppHandle {
+class RecordingAppHandle : public AppHandle {
  public:
   struct Event {
     std::string name;
@@ -28,7 +28,7 @@ class RecordingAppHandle : public framework::AppHandle {
   }
 
   Result<> show_notification(std::string_view title, std::string_view body,
-                             std::function<void(framework::AppHandle&)> on_activated) override {
+                             std::function<void(AppHandle&)> on_activated) override {
     std::function<void()> hook;
     {
       std::lock_guard lock(mutex_);
@@ -66,7 +66,7 @@ class RecordingAppHandle : public framework::AppHandle {
   }
   // Clicks the `index`-th notification shown, as the desktop would.
   void click_notification(std::size_t index) {
-    std::function<void(framework::AppHandle&)> click;
+    std::function<void(AppHandle&)> click;
     {
       std::lock_guard lock(mutex_);
       click = notification_clicks_.at(index);
@@ -118,7 +118,7 @@ class RecordingAppHandle : public framework::AppHandle {
   bool window_visible_ = true;
   std::set<std::string, std::less<>> failing_;
   std::function<void()> on_show_notification_;
-  std::vector<std::function<void(framework::AppHandle&)>> notification_clicks_;
+  std::vector<std::function<void(AppHandle&)>> notification_clicks_;
 };
 
 }  // namespace korvash::testing

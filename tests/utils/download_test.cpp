@@ -66,7 +66,7 @@ class DownloadTest : public ::testing::Test {
 
   // For downloads that only a working cancel can end: should it not, the server is stopped so the
   // download returns, and the test fails.
-  Result<> download_until_cancelled(const std::string& path, framework::AppHandle* app) {
+  Result<> download_until_cancelled(const std::string& path, AppHandle* app) {
     auto running = std::async(std::launch::async, [&] {
       return download_with_progress(server_->url(path), destination_, app, &cancel_);
     });

@@ -11,7 +11,7 @@ namespace korvash::k7 {
 namespace fs = std::filesystem;
 
 // Steps run in order and the first failure ends the install without undoing the steps before it.
-Result<> KorvashProfile::download_and_install(framework::AppHandle& app,
+Result<> KorvashProfile::download_and_install(AppHandle& app,
                                               const std::vector<std::string>& zip_urls,
                                               const std::vector<std::string>& sig_urls,
                                               const std::atomic<bool>& cancel) const {

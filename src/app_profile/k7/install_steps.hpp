@@ -5,14 +5,14 @@
 #include <string>
 
 #include "app_profile/k7/profile_services.hpp"
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::k7 {
 
 // What the steps of one install share.
 struct InstallRun {
-  framework::AppHandle& app;
+  AppHandle& app;
   const std::atomic<bool>& cancel;
   const std::filesystem::path& install_path;
   const std::filesystem::path& temp_dir;

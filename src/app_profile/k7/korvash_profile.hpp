@@ -22,10 +22,10 @@ class KorvashProfile final : public AppProfile {
   // install folder.
   std::filesystem::path game_dir() const;
 
-  Result<> download_and_install(framework::AppHandle& app, const std::vector<std::string>& zip_urls,
+  Result<> download_and_install(AppHandle& app, const std::vector<std::string>& zip_urls,
                                 const std::vector<std::string>& sig_urls,
                                 const std::atomic<bool>& cancel) const override;
-  Result<PatchResult> patch_update(framework::AppHandle& app, const std::string& manifest_url,
+  Result<PatchResult> patch_update(AppHandle& app, const std::string& manifest_url,
                                    const std::atomic<bool>& cancel) const override;
   Result<> install_runtime_dependencies() const override;
   Result<> uninstall(const std::string& manifest_url) const override;
@@ -38,7 +38,7 @@ class KorvashProfile final : public AppProfile {
   Result<> reveal_folder() const override;
   Result<std::string> get_install_path() const override;
   Result<std::optional<std::string>> detect_installed_version() const override;
-  Result<bool> verify_files(framework::AppHandle& app, const std::string& manifest_url) const override;
+  Result<bool> verify_files(AppHandle& app, const std::string& manifest_url) const override;
 
  private:
   std::filesystem::path install_path_;

@@ -23,7 +23,7 @@ void write_diagnostic(const std::string& line) {
 
 }  // namespace
 
-Result<PatchResult> KorvashProfile::patch_update(framework::AppHandle& app, const std::string& manifest_url,
+Result<PatchResult> KorvashProfile::patch_update(AppHandle& app, const std::string& manifest_url,
                                                  const std::atomic<bool>& cancel) const {
   const fs::path game = game_dir();
   std::error_code error;

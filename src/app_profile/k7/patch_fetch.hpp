@@ -11,7 +11,7 @@
 #include "app_profile/k7/patch_comparison.hpp"
 #include "app_profile/k7/patch_file_download.hpp"
 #include "app_profile/patch_result.hpp"
-#include "framework/app_handle.hpp"
+#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
 #include "utils/http_transfer.hpp"
 
@@ -28,7 +28,7 @@ namespace korvash::k7 {
 class PatchFetch {
  public:
   // The refused paths of the comparison open the skipped list.
-  PatchFetch(framework::AppHandle& app, HttpSession& session, const std::atomic<bool>& cancel,
+  PatchFetch(AppHandle& app, HttpSession& session, const std::atomic<bool>& cancel,
              std::string base_url, std::filesystem::path temp_dir, std::uint64_t total_size,
              std::vector<std::string> refused)
       : app_(app),
@@ -54,7 +54,7 @@ class PatchFetch {
                                      const std::filesystem::path& temp_file);
   Result<> settle();
 
-  framework::AppHandle& app_;
+  AppHandle& app_;
   HttpSession& session_;
   const std::atomic<bool>& cancel_;
   const std::string base_url_;

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-Result<bool> KorvashProfile::verify_files(framework::AppHandle& app, const std::string& manifest_url) const {
+Result<bool> KorvashProfile::verify_files(AppHandle& app, const std::string& manifest_url) const {
   const fs::path game = game_dir();
   std::error_code error;
   if (!fs::exists(game, error)) return fail("Game is not installed.");

@@ -7,9 +7,9 @@
 
 #include "platform/result.hpp"
 
-namespace korvash::framework {
+namespace korvash {
 
-// What the core may ask of the running application. The desktop program implements it over GTK;
+// What the core may ask of the running application. The desktop framework implements it over GTK;
 // tests hand the core a recording fake.
 class AppHandle {
  public:
@@ -40,4 +40,4 @@ class AppHandle {
 
 using AppHandlePtr = std::shared_ptr<AppHandle>;
 
-}  // namespace korvash::framework
+}  // namespace korvash
