@@ -1,28 +1,8 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
+import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { invoke, listen, MISSING_BRIDGE_MESSAGE } from './bridge';
 
-type Handler = (payload: unknown) => void;
-
-// Plays the web view's bridge: replies come from `reply`, events are raised with `emit`.
-function installFakeBridge(reply: (command: string, args?: Record<string, unknown>) => Promise<unknown>) {
-  const handlers = new Map<string, Set<Handler>>();
-  const bridge = {
-    invoke: vi.fn(reply),
-    listen: vi.fn(async (event: string, handler: Handler) => {
-      const set = handlers.get(event) ?? new Set<Handler>();
-      handlers.set(event, set);
-      set.add(handler);
-      return () => void set.delete(handler);
-    }),
-  };
-  window.__KORVASH__ = bridge;
-  const emit = (event: string, payload: unknown) => handlers.get(event)?.forEach((handler) => handler(payload));
-  return { bridge, emit };
-}
-
-afterEach(() => {
-  delete window.__KORVASH__;
-});
+afterEach(removeFakeBridge);
 
 describe('invoke', () => {
   it.each([

@@ -2,6 +2,8 @@
 interface KorvashBridge {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
+  // The remote services this build talks to: origins with an optional path, no trailing "/".
+  readonly settings: { readonly distributionUrl: string; readonly communityUrl: string };
 }
 
 interface Window {
