@@ -2,11 +2,11 @@
 # Downloads a 1 GiB body over loopback with download_with_progress (progress events counted) and with
 # `curl -o` from the same server in the same run, prints the throughput ratio (above 1: ours is faster)
 # and the peak memory of our process.
-# Usage: bench/download_ratio.sh [build folder configured with -DKORVASH_BUILD_BENCH=ON]
+# Usage: bench/download_ratio.sh [build folder; configured with -DKORVASH_BUILD_BENCH=ON when missing]
 set -euo pipefail
 
-build=${1:-build-bench}
-ninja -C "$build" bench_download bench_body_server >/dev/null
+source "$(dirname "$0")/build_targets.sh"
+build_targets bench_download bench_body_server
 size=$((1 << 30))
 memory_limit_kib=$((64 * 1024))
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Hashes one 1 GiB file with file_sha256, sha256sum and `openssl dgst -sha256` in the same run and
 # prints the throughput ratios (above 1: file_sha256 is faster).
-# Usage: bench/sha256_ratio.sh [build folder configured with -DKORVASH_BUILD_BENCH=ON]
+# Usage: bench/sha256_ratio.sh [build folder; configured with -DKORVASH_BUILD_BENCH=ON when missing]
 set -euo pipefail
 
-build=${1:-build-bench}
-ninja -C "$build" bench_file_sha256 >/dev/null
+source "$(dirname "$0")/build_targets.sh"
+build_targets bench_file_sha256
 ours="$build/bench/bench_file_sha256"
 
 work=$(mktemp -d)
