@@ -105,7 +105,7 @@ Result<> disable_mod_file(const State& state, std::string profile, std::string m
   // The mod id names nothing here, but a value the page should never send is refused all the same.
   if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
   if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
-  if (auto ready = require_initialised(*locked); !ready) return fail(ready.error());
+  if (auto ready = require_launcher_folders(*locked); !ready) return fail(ready.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return {};
 
