@@ -8,6 +8,7 @@
 
 #include "mods/file_ops.hpp"
 #include "mods/folder_listing.hpp"
+#include "mods/kept_originals.hpp"
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
@@ -110,9 +111,11 @@ Result<> disable_mod_file(const State& state, std::string profile, std::string m
   if (!path_exists(game)) return {};
 
   auto& ops = file_ops();
+  KeptOriginals originals(game);
   if (!is_archive_name(lower_case(filename))) {
     if (!path_exists(game / filename)) return {};
     if (auto error = ops.remove(game / filename)) return fail(removal_failure(filename, error));
+    originals.put_back(filename);
     return {};
   }
   auto listed = list_file_names(game);
@@ -121,6 +124,7 @@ Result<> disable_mod_file(const State& state, std::string profile, std::string m
   for (const auto& name : *listed) {
     if (!is_archive_copy(name, archive_stem)) continue;
     if (auto error = ops.remove(game / name)) return fail(removal_failure(name, error));
+    originals.put_back(name);
   }
   return {};
 }
