@@ -17,9 +17,9 @@ Result<BridgeMessage> decode_bridge_message(std::string_view text) {
   if (message.is_discarded() || !message.is_object())
     return fail("The message to the launcher is not a JSON object.");
   auto command = message.find("command");
-  if (command == message.end() || !command->is_string() || command->get_ref<const std::string&>().empty()) {
+  // An empty name is a name all the same: it matches no command and is refused as such.
+  if (command == message.end() || !command->is_string())
     return fail("The message to the launcher names no command.");
-  }
   BridgeMessage decoded{.command = command->get<std::string>(), .args = nlohmann::json::object()};
   if (auto args = message.find("args"); args != message.end() && !args->is_null()) {
     if (!args->is_object())

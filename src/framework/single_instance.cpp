@@ -96,9 +96,17 @@ Result<UniqueFd> listen_at(const fs::path& socket_path, const sockaddr_un& addre
 }  // namespace
 
 struct SingleInstance::Request {
+  Request(SingleInstance* serving, UniqueFd connection) : owner(serving), fd(std::move(connection)) {}
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+  ~Request() {
+    if (timeout != 0) g_source_remove(timeout);
+  }
+
   SingleInstance* owner;
   UniqueFd fd;
   guint source = 0;
+  guint timeout = 0;
   std::string received;
 };
 
@@ -145,8 +153,9 @@ SingleInstance::~SingleInstance() {
   ::unlink(socket_path_.c_str());
 }
 
-void SingleInstance::watch(std::function<void()> on_activation) {
+void SingleInstance::watch(std::function<void()> on_activation, std::chrono::milliseconds patience) {
   on_activation_ = std::move(on_activation);
+  patience_ = patience;
   if (listener_source_ == 0) {
     listener_source_ = g_unix_fd_add(listener_.get(), G_IO_IN, &SingleInstance::on_listener_ready, this);
   }
@@ -163,13 +172,25 @@ void SingleInstance::accept_requests() {
     if (!fd) return;
     if (!peer_is_this_user(fd.get())) continue;
     const int raw = fd.get();
-    auto* request = new Request{.owner = this, .fd = std::move(fd)};
+    auto* request = new Request(this, std::move(fd));
     request->source =
         g_unix_fd_add_full(G_PRIORITY_DEFAULT, raw, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                            &SingleInstance::on_request_ready, request,
                            [](gpointer data) { delete static_cast<Request*>(data); });
+    request->timeout =
+        g_timeout_add(static_cast<guint>(patience_.count()), &SingleInstance::on_request_silent, request);
     request_sources_.insert(request->source);
   }
+}
+
+gboolean SingleInstance::on_request_silent(gpointer data) {
+  auto& request = *static_cast<Request*>(data);
+  // This source ends with the callback; the request must not remove it again.
+  request.timeout = 0;
+  request.owner->request_sources_.erase(request.source);
+  // Frees the request and closes its connection.
+  g_source_remove(request.source);
+  return G_SOURCE_REMOVE;
 }
 
 gboolean SingleInstance::on_request_ready(int fd, GIOCondition, gpointer data) {

@@ -29,8 +29,10 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
   ~SingleInstance();
 
-  // From now on runs `on_activation` on the default main context whenever a later start asks.
-  void watch(std::function<void()> on_activation);
+  // From now on runs `on_activation` on the default main context whenever a later start asks. A
+  // connection that has not asked within `patience` is dropped, so that silent clients cannot pile up.
+  void watch(std::function<void()> on_activation,
+             std::chrono::milliseconds patience = std::chrono::seconds(5));
 
  private:
   struct Request;
@@ -38,12 +40,14 @@ class SingleInstance {
   SingleInstance(platform::UniqueFd lock, platform::UniqueFd listener, std::filesystem::path socket_path);
   static gboolean on_listener_ready(int fd, GIOCondition condition, gpointer self);
   static gboolean on_request_ready(int fd, GIOCondition condition, gpointer request);
+  static gboolean on_request_silent(gpointer request);
   void accept_requests();
 
   platform::UniqueFd lock_;
   platform::UniqueFd listener_;
   std::filesystem::path socket_path_;
   std::function<void()> on_activation_;
+  std::chrono::milliseconds patience_{};
   guint listener_source_ = 0;
   std::set<guint> request_sources_;
 };

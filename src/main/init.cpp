@@ -12,6 +12,7 @@
 #include "platform/os_error.hpp"
 #include "utils/directories.hpp"
 #include "utils/file_handle.hpp"
+#include "utils/unreadable_file.hpp"
 #include "utils/whole_file.hpp"
 
 namespace korvash {
@@ -40,7 +41,7 @@ Result<Settings> read_settings(std::FILE* file) {
 }
 
 // A missing file, or one that cannot be read or parsed, gives the defaults, which are written in its
-// place.
+// place. An unreadable file is moved aside first: it may hold every install location and version.
 Result<> load_settings(LauncherState& state) {
   const auto path = settings_file_path(state);
   std::error_code error;
@@ -50,7 +51,11 @@ Result<> load_settings(LauncherState& state) {
   auto file = open_file_for_read(path);
   if (!file) return fail("Failed to open settings.json file.\n" + platform::os_error_text(file.error()));
   auto settings = read_settings(file->get());
-  if (!settings) return reset_settings(state);
+  file->reset();
+  if (!settings) {
+    if (auto kept = set_aside_unreadable(path, settings.error()); !kept) return fail(kept.error());
+    return reset_settings(state);
+  }
   state.settings = std::move(*settings);
   return {};
 }

@@ -57,6 +57,7 @@ Result<> probe_writable(const std::string& path) {
 
 Result<> set_download_location(State& shared_state, std::optional<std::string> path) {
   auto state = shared_state.write();
+  if (auto ready = require_launcher_folders(*state); !ready) return ready;
   if (path) state->settings.download_location = std::move(*path);
   state->settings.initialized = true;
   if (auto created = create_download_dir(*state); !created) return created;
@@ -64,6 +65,7 @@ Result<> set_download_location(State& shared_state, std::optional<std::string> p
 }
 
 Result<> set_profile_location(State& shared_state, std::string profile, std::string path) {
+  if (auto ready = require_launcher_folders(*shared_state.read()); !ready) return ready;
   if (!path.empty()) {
     if (auto writable = probe_writable(path); !writable) return writable;
   }
@@ -86,9 +88,11 @@ Result<std::string> get_download_location(const State& state) {
 }
 
 Result<std::string> get_profile_location(const State& shared_state, std::string profile) {
+  const auto state = shared_state.read();
+  if (auto ready = require_launcher_folders(*state); !ready) return fail(ready.error());
   // A stored location came from JSON text, so it comes back unchanged; only the default folder may hold
   // bytes that are not text.
-  return platform::path_text_lossy(install_folder(*shared_state.read(), profile));
+  return platform::path_text_lossy(install_folder(*state, profile));
 }
 
 Result<bool> exists(const State& state, std::string app_name, std::string profile) {

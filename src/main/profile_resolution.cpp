@@ -39,7 +39,9 @@ Result<AppProfilePtr> get_profile(const State& state, std::string app_name, std:
   // An unknown id names a folder inside the application data folder, which installs empty and
   // uninstalls delete from: it must not reach any other folder.
   if (auto plain = check_plain_component(profile, "profile id"); !plain) return fail(plain.error());
-  return make_korvash_profile(*state.read(), profile);
+  const auto fields = state.read();
+  if (auto ready = require_launcher_folders(*fields); !ready) return fail(ready.error());
+  return make_korvash_profile(*fields, profile);
 }
 
 }  // namespace korvash

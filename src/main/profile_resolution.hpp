@@ -25,8 +25,9 @@ std::filesystem::path install_folder(const LauncherState& state, const std::stri
 // The Korvash profile of an edition, built from the state's folders without looking at the disk.
 AppProfilePtr make_korvash_profile(const LauncherState& state, const std::string& profile_id);
 
-// The profile of the game `app_name` for the edition `profile`, which must be a plain folder name. Holds the
-// state's read lock only while the folders are copied: the profile stays valid on its own.
+// The profile of the game `app_name` for the edition `profile`, which must be a plain folder name, once
+// `init` has fixed the folders. Holds the state's read lock only while the folders are copied: the
+// profile stays valid on its own.
 Result<AppProfilePtr> get_profile(const State& state, std::string app_name, std::string profile);
 
 }  // namespace korvash

@@ -27,9 +27,12 @@ Result<> write_all(int fd, std::string_view text) {
 
 }  // namespace
 
-std::filesystem::path settings_file_path(const LauncherState& state) { return state.launcher_dir / "settings.json"; }
+std::filesystem::path settings_file_path(const LauncherState& state) {
+  return state.launcher_dir / "settings.json";
+}
 
 Result<> save_settings(const LauncherState& state) {
+  if (auto ready = require_launcher_folders(state); !ready) return ready;
   // The new text goes to a file beside settings.json that then replaces it in one rename, so a failed
   // or interrupted save leaves the previous file whole.
   const auto target = settings_file_path(state);
@@ -39,7 +42,8 @@ Result<> save_settings(const LauncherState& state) {
 
   auto written = write_all(fd, serialize_settings(state.settings));
   if (::close(fd) != 0 && written) written = fail(platform::last_os_error_text());
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = fail(platform::last_os_error_text());
+  if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
+    written = fail(platform::last_os_error_text());
   if (!written) {
     ::unlink(temporary.c_str());
     return fail("Failed to write to settings file.\n" + written.error());

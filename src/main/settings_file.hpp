@@ -8,7 +8,8 @@ namespace korvash {
 // The three writers of settings.json and the download folder. Each takes the state's fields, which the
 // caller holds under the write lock (or owns alone).
 
-// Writes the settings to settings.json in the launcher folder, replacing the file whole.
+// Writes the settings to settings.json in the launcher folder, replacing the file whole; refuses while
+// the launcher folder is not known.
 Result<> save_settings(const LauncherState& state);
 
 // Sets `download_dir` from `download_location` and creates it with its missing parents.

@@ -7,6 +7,7 @@
 #include <shared_mutex>
 
 #include "main/settings.hpp"
+#include "platform/result.hpp"
 
 namespace korvash {
 
@@ -50,5 +51,10 @@ class State {
 };
 
 using StatePtr = std::shared_ptr<State>;
+
+// The launcher's folders are known only once `init` has run; before that every folder of the state is
+// empty and anything built from it would land in the working folder. Every command that needs them
+// refuses with this check first.
+Result<> require_launcher_folders(const LauncherState& state);
 
 }  // namespace korvash

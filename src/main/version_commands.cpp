@@ -18,6 +18,7 @@ Result<std::optional<std::string>> get_installed_version(const State& state, std
 
 Result<> save_installed_version(State& shared_state, std::string, std::string profile, std::string version) {
   auto state = shared_state.write();
+  if (auto ready = require_launcher_folders(*state); !ready) return ready;
   state->settings.profile_versions[std::move(profile)] = std::move(version);
   return save_settings(*state);
 }

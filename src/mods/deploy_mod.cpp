@@ -68,7 +68,7 @@ Result<std::vector<std::string>> enable_mod(const State& state, std::string prof
   if (!staged)
     return fail(fmt::format("Failed to read mod directory: {}", platform::os_error_text(staged.error())));
 
-  FolderDeployment deployment(game);
+  FolderDeployment deployment(game, FolderDeployment::Replaced::kept_as_originals);
   std::vector<std::string> overwritten;
   for (const auto& name : *staged) {
     const auto lowered = lower_case(name);
@@ -100,7 +100,7 @@ Result<std::vector<std::string>> enable_mod_file(const State& state, std::string
 
   std::vector<std::string> overwritten;
   if (!is_archive_name(lower_case(filename)) && path_exists(game / filename)) overwritten.push_back(filename);
-  FolderDeployment deployment(game);
+  FolderDeployment deployment(game, FolderDeployment::Replaced::kept_as_originals);
   if (auto error = deployment.copy(source, deployed_name(filename, load_order))) {
     deployment.roll_back();
     return fail(copy_failure(filename, error));

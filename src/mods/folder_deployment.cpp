@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "mods/file_ops.hpp"
+#include "mods/kept_originals.hpp"
 
 namespace korvash {
 
 namespace fs = std::filesystem;
 
-FolderDeployment::FolderDeployment(fs::path folder) : folder_(folder), replaced_(std::move(folder)) {}
+FolderDeployment::FolderDeployment(fs::path folder, Replaced replaced)
+    : folder_(folder), keep_(replaced), replaced_(std::move(folder)) {}
 
 FolderDeployment::~FolderDeployment() {
   if (!settled_) roll_back();
@@ -51,7 +53,11 @@ void FolderDeployment::roll_back() {
 void FolderDeployment::commit() {
   settled_ = true;
   copies_.clear();
-  replaced_.discard();
+  if (keep_ == Replaced::deleted) return replaced_.discard();
+  KeptOriginals originals(folder_);
+  replaced_.discard_except([&](const fs::path& place, const fs::path& aside) {
+    return originals.keep(aside, place.filename().string(), place);
+  });
 }
 
 }  // namespace korvash

@@ -13,7 +13,13 @@ namespace korvash {
 // Unless `commit` ran, the rollback happens when the deployment ends.
 class FolderDeployment {
  public:
-  explicit FolderDeployment(std::filesystem::path folder);
+  // What `commit` does with the files that the new ones replaced.
+  enum class Replaced {
+    deleted,
+    kept_as_originals,  // the game's own files, for withdrawing to put back (`KeptOriginals`)
+  };
+
+  explicit FolderDeployment(std::filesystem::path folder, Replaced replaced = Replaced::deleted);
   FolderDeployment(const FolderDeployment&) = delete;
   FolderDeployment& operator=(const FolderDeployment&) = delete;
   ~FolderDeployment();
@@ -27,7 +33,7 @@ class FolderDeployment {
   // Removes every copy, a partly written one included, and brings back the files they replaced.
   void roll_back();
 
-  // Keeps the copies; the files they replaced are deleted.
+  // Keeps the copies; the files they replaced are deleted or kept as the folder's originals.
   void commit();
 
  private:
@@ -36,6 +42,7 @@ class FolderDeployment {
   std::error_code deploy(const std::filesystem::path& name, Place place);
 
   std::filesystem::path folder_;
+  Replaced keep_;
   MoveAsideBackup replaced_;
   std::vector<std::filesystem::path> copies_;
   bool settled_ = false;

@@ -50,7 +50,7 @@ Result<std::vector<ScannedModFile>> describe_candidates(const fs::path& game,
 
 Result<std::vector<ScannedModFile>> scan_game_mods(const State& state, std::string profile) {
   auto locked = state.read();
-  if (auto ready = require_initialised(*locked); !ready) return fail(ready.error());
+  if (auto ready = require_launcher_folders(*locked); !ready) return fail(ready.error());
   return describe_candidates(
       game_folder_for_profile(*locked, profile), [](const std::string&) { return true; },
       "Failed to read metadata for {}: {}");

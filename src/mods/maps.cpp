@@ -59,7 +59,7 @@ Result<> enable_map(const State& state, std::string profile, std::string mod_id)
   if (!staged)
     return fail(fmt::format("Failed to read map directory: {}", platform::os_error_text(staged.error())));
 
-  FolderDeployment deployment(maps);
+  FolderDeployment deployment(maps, FolderDeployment::Replaced::kept_as_originals);
   for (const auto& name : *staged) {
     if (auto error = deployment.copy(staging / name, name)) {
       deployment.roll_back();

@@ -9,8 +9,9 @@ namespace korvash {
 
 // A map's files go into the game folder's "maps" folder under their own names, without a load order.
 
-// Copies every file of the map's staging folder into the maps folder, making it when missing. A failure
-// puts the maps folder back as it was.
+// Copies every file of the map's staging folder into the maps folder, making it when missing; a file
+// there that a copy replaces is kept and comes back when the map is withdrawn. A failure puts the maps
+// folder back as it was.
 Result<> enable_map(const State& state, std::string profile, std::string mod_id);
 
 // Removes the map's files from the maps folder, all or nothing. The names come from the staging folder,

@@ -23,7 +23,7 @@ Result<std::string> get_mods_dir(const State& state, std::string profile) {
 
 Result<std::string> get_game_folder_path(const State& state, std::string profile) {
   auto locked = state.read();
-  if (auto ready = require_initialised(*locked); !ready) return fail(ready.error());
+  if (auto ready = require_launcher_folders(*locked); !ready) return fail(ready.error());
   return platform::path_text_lossy(game_folder_for_profile(*locked, profile));
 }
 

@@ -11,16 +11,8 @@ namespace korvash {
 
 namespace fs = std::filesystem;
 
-Result<> require_initialised(const LauncherState& state) {
-  if (state.launcher_dir.empty() || state.base_dir.empty()) {
-    return fail(
-        "The launcher has not finished starting: its folders are not known yet. Try again in a moment.");
-  }
-  return {};
-}
-
 Result<fs::path> mods_folder_for_profile(const LauncherState& state, std::string_view profile) {
-  if (auto ready = require_initialised(state); !ready) return fail(ready.error());
+  if (auto ready = require_launcher_folders(state); !ready) return fail(ready.error());
   if (auto plain = check_plain_component(profile, "profile id"); !plain) return fail(plain.error());
   auto folder = state.launcher_dir / "mods" / profile;
   if (auto error = file_ops().create_directories(folder)) {
@@ -44,7 +36,7 @@ fs::path game_folder_for_profile(const LauncherState& state, const std::string& 
 
 Result<ModFolders> resolve_mod_folders(const LauncherState& state, std::string_view profile,
                                        std::string_view mod_id) {
-  if (auto ready = require_initialised(state); !ready) return fail(ready.error());
+  if (auto ready = require_launcher_folders(state); !ready) return fail(ready.error());
   if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
   auto mods = mods_folder_for_profile(state, profile);
   if (!mods) return fail(mods.error());

@@ -9,10 +9,6 @@
 
 namespace korvash {
 
-// The launcher's folders are known only once `init` has run. Before that every mod folder would
-// resolve against the working folder, so each mod command refuses with this check first.
-Result<> require_initialised(const LauncherState& state);
-
 // The edition's mods folder, "mods/<profile>" in the launcher's folder, created with its missing
 // parents on every call. Refuses a profile id that is not a plain folder name, before anything is made.
 Result<std::filesystem::path> mods_folder_for_profile(const LauncherState& state, std::string_view profile);

@@ -17,7 +17,8 @@ std::filesystem::path mod_manifest_path(const std::filesystem::path& mods_folder
 ModManifest load_manifest_or_default(const std::filesystem::path& mods_folder);
 
 // Replaces mods.json in the mods folder with the manifest as given. The text goes to a new file in the
-// same folder that is then renamed over mods.json, so a failed save leaves the previous file whole.
+// same folder that is then renamed over mods.json, so a failed save leaves the previous file whole. A
+// mods.json that cannot be read is moved aside first, never written over.
 Result<> save_manifest_file(const std::filesystem::path& mods_folder, const ModManifest& manifest);
 
 // The commands: the edition's stored manifest (creating its mods folder), and storing one. Both hold

@@ -51,9 +51,21 @@ void MoveAsideBackup::restore() {
 }
 
 void MoveAsideBackup::discard() {
+  discard_except([](const auto&, const auto&) { return std::error_code(); });
+}
+
+void MoveAsideBackup::discard_except(const Take& take) {
   settled_ = true;
+  bool all_settled = true;
+  for (const auto& [place, aside] : moved_) {
+    if (auto error = take(place, aside)) {
+      all_settled = false;
+      spdlog::error("Could not keep {}, which stays in {}: {}", platform::path_text_lossy(place),
+                    platform::path_text_lossy(aside), error.message());
+    }
+  }
   moved_.clear();
-  if (backup_folder_.empty()) return;
+  if (backup_folder_.empty() || !all_settled) return;
   if (auto error = file_ops().remove_all(backup_folder_)) {
     spdlog::warn("Could not delete the backup folder {}: {}", platform::path_text_lossy(backup_folder_),
                  error.message());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -27,6 +28,13 @@ class MoveAsideBackup {
 
   // Deletes the files moved aside for good.
   void discard();
+
+  // Offers each file moved aside to `take`, with its place in the folder and its place in the backup
+  // folder, then deletes the files left like `discard`. `take` may move a file elsewhere; when it fails
+  // for one, nothing is deleted and the backup folder stays, so that nothing is lost.
+  using Take =
+      std::function<std::error_code(const std::filesystem::path& place, const std::filesystem::path& aside)>;
+  void discard_except(const Take& take);
 
  private:
   std::filesystem::path folder_;

@@ -8,6 +8,7 @@
 
 #include "mods/file_ops.hpp"
 #include "mods/folder_listing.hpp"
+#include "mods/kept_originals.hpp"
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
@@ -105,14 +106,16 @@ Result<> disable_mod_file(const State& state, std::string profile, std::string m
   // The mod id names nothing here, but a value the page should never send is refused all the same.
   if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
   if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
-  if (auto ready = require_initialised(*locked); !ready) return fail(ready.error());
+  if (auto ready = require_launcher_folders(*locked); !ready) return fail(ready.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return {};
 
   auto& ops = file_ops();
+  KeptOriginals originals(game);
   if (!is_archive_name(lower_case(filename))) {
     if (!path_exists(game / filename)) return {};
     if (auto error = ops.remove(game / filename)) return fail(removal_failure(filename, error));
+    originals.put_back(filename);
     return {};
   }
   auto listed = list_file_names(game);
@@ -121,6 +124,7 @@ Result<> disable_mod_file(const State& state, std::string profile, std::string m
   for (const auto& name : *listed) {
     if (!is_archive_copy(name, archive_stem)) continue;
     if (auto error = ops.remove(game / name)) return fail(removal_failure(name, error));
+    originals.put_back(name);
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "mods/kept_originals.hpp"
 #include "mods/mod_manifest_file.hpp"
 #include "mods/move_aside_backup.hpp"
 #include "platform/os_error.hpp"
@@ -29,6 +30,8 @@ Result<> remove_all_or_nothing(const std::filesystem::path& folder, const std::v
     }
   }
   backup.discard();
+  KeptOriginals originals(folder);
+  for (const auto& name : names) originals.put_back(name);
   return {};
 }
 

@@ -14,10 +14,11 @@ void remove_empty_dirs(const std::filesystem::path& folder) {
   for (const auto end = std::filesystem::directory_iterator(); !error && entries != end;
        entries.increment(error)) {
     std::error_code ignored;
-    // Links to folders are followed for the walk but never removed: only real empty folders go.
-    if (!entries->is_directory(ignored)) continue;
+    // Only real folders are walked and removed: a link may point anywhere, into folders that are not
+    // the launcher's to clean.
+    if (!std::filesystem::is_directory(entries->symlink_status(ignored))) continue;
     remove_empty_dirs(entries->path());
-    if (!entries->is_symlink(ignored)) std::filesystem::remove(entries->path(), ignored);
+    std::filesystem::remove(entries->path(), ignored);
   }
 }
 

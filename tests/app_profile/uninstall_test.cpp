@@ -92,6 +92,16 @@ TEST_F(UninstallTest, KeepsWhatNoManifestLists) {
   EXPECT_EQ(testing::read_file(folder / "outside.txt"), "player's");
 }
 
+// A link the player put into the game folder leads to folders that are not the game's to clean.
+TEST_F(UninstallTest, LeavesWhatALinkInTheGameFolderPointsTo) {
+  fs::create_directories(folder / "player/recordings/empty");
+  fs::create_directory_symlink(folder / "player/recordings", game / "game" / "recordings");
+
+  EXPECT_EQ(uninstall(publish(game_files)), Result<>());
+  EXPECT_TRUE(fs::is_directory(folder / "player/recordings/empty"));
+  EXPECT_TRUE(fs::is_symlink(game / "game" / "recordings"));
+}
+
 TEST_F(UninstallTest, PrefersTheRemoteManifestToTheInstalledCopy) {
   testing::write_file(game / "manifest.json",
                       testing::manifest_text({{"korvash.exe", "exe"}, {"player.txt", ""}}));

@@ -20,6 +20,7 @@ test('a command of the core answers through the bridge', async () => {
 
 test('calls that nobody answers are rejected with their name', async () => {
   assert.deepEqual(await launcher.invoke('Init', {}), { ok: false, error: 'command Init not found' });
+  assert.deepEqual(await launcher.invoke('', {}), { ok: false, error: 'command  not found' });
   assert.deepEqual(await launcher.invoke('framework:window|fly'), {
     ok: false,
     error: 'command framework:window|fly not found',

@@ -16,6 +16,12 @@ TEST(BridgeCodec, DecodesTheCommandAndItsArguments) {
   EXPECT_EQ(message->args, json({{"profile", "beta"}, {"n", {1, 2}}}));
 }
 
+TEST(BridgeCodec, AnEmptyNameIsPassedOnForTheDispatcherToRefuse) {
+  auto message = decode_bridge_message(R"({"command":""})");
+  ASSERT_TRUE(message) << message.error();
+  EXPECT_EQ(message->command, "");
+}
+
 TEST(BridgeCodec, MissingOrNullArgumentsAreAnEmptyObject) {
   for (const char* text : {R"({"command":"init"})", R"({"command":"init","args":null})"}) {
     auto message = decode_bridge_message(text);
@@ -34,7 +40,6 @@ TEST(BridgeCodec, RefusesMessagesThatNameNoCommandOrCarryOddArguments) {
       {"{\"command\":", "The message to the launcher is not a JSON object."},
       {R"(["init"])", "The message to the launcher is not a JSON object."},
       {R"({"args":{}})", "The message to the launcher names no command."},
-      {R"({"command":""})", "The message to the launcher names no command."},
       {R"({"command":7})", "The message to the launcher names no command."},
       {R"({"command":"init","args":[1]})", "The arguments of init are not a JSON object."},
       {R"({"command":"init","args":"x"})", "The arguments of init are not a JSON object."},

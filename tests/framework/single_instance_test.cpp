@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "support/temp_folder.hpp"
 
@@ -54,6 +56,48 @@ TEST(SingleInstance, ALaterStartAsksTheFirstToComeForwardAndEnds) {
   EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
   EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
   EXPECT_EQ(activations, 2);
+}
+
+// Connects to the first instance's socket as a client that sends `text` and then nothing more.
+platform::UniqueFd stalled_client(const fs::path& socket_path, std::string_view text) {
+  platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, socket_path.c_str());
+  EXPECT_EQ(::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  EXPECT_EQ(::send(fd.get(), text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+  return fd;
+}
+
+// Whether the first instance closed the connection while its main context ran, within `limit`.
+bool closed_within(int fd, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+    char byte = 0;
+    if (::poll(&ready, 1, 10) == 1) return ::read(fd, &byte, 1) == 0;
+  }
+  return false;
+}
+
+// A client that connects and asks nothing, or stops half-way, must not hold the first instance's
+// connections forever; the next start is answered all the same.
+TEST(SingleInstance, AClientThatStaysSilentIsDropped) {
+  TempFolder runtime;
+  auto first = SingleInstance::claim(runtime.path(), app_id);
+  ASSERT_TRUE(first && *first);
+  int activations = 0;
+  (*first)->watch([&] { ++activations; }, 100ms);
+
+  for (std::string_view sent : {"", "activ"}) {
+    auto client = stalled_client(runtime / (std::string(app_id) + ".sock"), sent);
+    EXPECT_TRUE(closed_within(client.get(), 5s)) << "after \"" << sent << "\"";
+  }
+  EXPECT_EQ(activations, 0);
+  EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
+  EXPECT_EQ(activations, 1);
 }
 
 TEST(SingleInstance, InstancesInDifferentRuntimeFoldersAreIndependent) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "main/command_table.hpp"
 #include "main/shell_flags.hpp"
 #include "support/rendezvous.hpp"
 #include "support/reply_capture.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvash {
 namespace {
@@ -25,7 +29,9 @@ class DispatcherTest : public ::testing::Test {
     EXPECT_TRUE(reply) << "no reply";
     return reply.value_or(std::unexpected(json("no reply")));
   }
-  framework::ReplyValue call(std::string command, json args) { return call(dispatcher, std::move(command), std::move(args)); }
+  framework::ReplyValue call(std::string command, json args) {
+    return call(dispatcher, std::move(command), std::move(args));
+  }
 
   StatePtr state = std::make_shared<State>();
   TaskRuntime runtime;
@@ -45,7 +51,9 @@ TEST_F(DispatcherTest, TableHoldsEveryCommandOnceWithItsPlace) {
 
 TEST_F(DispatcherTest, UnknownNamesAreRejectedWithTheNameAsReceived) {
   for (const char* name : {"Init", "", "get_os ", "framework:window|hide"}) {
-    EXPECT_EQ(call(name, json::object()), std::unexpected(json(std::string("command ") + name + " not found"))) << name;
+    EXPECT_EQ(call(name, json::object()),
+              std::unexpected(json(std::string("command ") + name + " not found")))
+        << name;
   }
 }
 
@@ -67,7 +75,8 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
       {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":-1})",
        "invalid args `loadOrder` for command `enable_mod`: invalid value: integer `-1`, expected u32"},
       {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":4294967296})",
-       "invalid args `loadOrder` for command `enable_mod`: invalid value: integer `4294967296`, expected u32"},
+       "invalid args `loadOrder` for command `enable_mod`: invalid value: integer `4294967296`, expected "
+       "u32"},
       {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":2.5})",
        "invalid args `loadOrder` for command `enable_mod`: invalid type: floating point `2.5`, expected u32"},
       {"enable_mod", R"({"profile":"latest","modId":"m","loadOrder":0})", before_init},
@@ -81,7 +90,8 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
       // Task commands read their arguments on the worker, with the same texts.
       {"launch", R"({"appName":"Korvash"})",
        "invalid args `profile` for command `launch`: command launch missing required key profile"},
-      {"download_and_install", R"({"appName":"Korvash","profile":"latest","zipUrls":"http://x","sigUrls":[]})",
+      {"download_and_install",
+       R"({"appName":"Korvash","profile":"latest","zipUrls":"http://x","sigUrls":[]})",
        R"(invalid args `zipUrls` for command `download_and_install`: invalid type: string "http://x", expected a sequence)"},
   };
   for (const auto& c : cases) {
@@ -90,8 +100,50 @@ TEST_F(DispatcherTest, ArgumentsAreReadInTableOrderAndTheFirstFailureRejects) {
   }
 }
 
+// Before init every folder of the state is empty, so whatever these commands built from it would land in
+// the working folder: settings.json, an install, an uninstall, a mods folder.
+TEST_F(DispatcherTest, CommandsThatNeedTheLaunchersFoldersRefuseBeforeInit) {
+  const std::string before_init =
+      "The launcher has not finished starting: its folders are not known yet. Try again in a moment.";
+  const json edition = {{"appName", "Korvash"}, {"profile", "latest"}};
+  const auto edition_and = [&](json more) {
+    more.update(edition);
+    return more;
+  };
+  const json manifest_url = {{"manifestUrl", "http://127.0.0.1:9/manifest.json"}};
+  const std::vector<std::pair<std::string, json>> cases = {
+      {"set_download_location", {{"path", "chosen"}}},
+      {"set_download_location", json::object()},
+      {"set_profile_location", {{"profile", "beta"}, {"path", "chosen"}}},
+      {"get_profile_location", {{"profile", "beta"}}},
+      {"save_installed_version", {{"appName", "Korvash"}, {"profile", "beta"}, {"version", "1.0"}}},
+      {"detect_installed_version", edition},
+      {"exists", edition},
+      {"reveal_folder", edition},
+      {"get_install_path", edition},
+      {"launch", edition},
+      {"download_and_install",
+       edition_and({{"zipUrls", json::array({"http://127.0.0.1:9/a.zip"})}, {"sigUrls", json::array()}})},
+      {"patch_update", edition_and(manifest_url)},
+      {"verify_files", edition_and(manifest_url)},
+      {"uninstall", edition_and(manifest_url)},
+      {"get_mods_dir", {{"profile", "latest"}}},
+      {"save_mod_manifest", json::parse(R"({"profile":"latest","manifest":{"version":1,"mods":[]}})")},
+  };
+  testing::TempFolder working;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(working.path());
+  for (const auto& [command, arguments] : cases) {
+    EXPECT_EQ(call(command, arguments), std::unexpected(json(before_init))) << command << " " << arguments;
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(std::filesystem::is_empty(working.path()));
+  EXPECT_EQ(state->read()->settings, Settings{});
+}
+
 TEST_F(DispatcherTest, AbsentAndNullMeanTheSameForAnArgumentThatTakesNull) {
-  EXPECT_EQ(call("set_download_location", json::object()), call("set_download_location", json{{"path", nullptr}}));
+  EXPECT_EQ(call("set_download_location", json::object()),
+            call("set_download_location", json{{"path", nullptr}}));
 }
 
 TEST_F(DispatcherTest, DispatcherAnswersItsOwnCommands) {
@@ -105,7 +157,8 @@ TEST_F(DispatcherTest, DispatcherAnswersItsOwnCommands) {
 
 TEST_F(DispatcherTest, SuppliedValuesAreNeverTakenFromTheMessage) {
   state->write()->settings.initialized = true;
-  EXPECT_EQ(call("is_initialized", json{{"state", json{{"settings", json{{"initialized", false}}}}}, {"appHandle", 1}}),
+  EXPECT_EQ(call("is_initialized",
+                 json{{"state", json{{"settings", json{{"initialized", false}}}}}, {"appHandle", 1}}),
             json(true));
 }
 
@@ -130,8 +183,9 @@ TEST_F(DispatcherTest, ReplyObjectsCarryTheirKeysInByteOrderAtEveryDepth) {
 TEST_F(DispatcherTest, TaskCommandsRunSideBySideAndInPlaceCommandsAnswerMeanwhile) {
   testing::Rendezvous both_tasks(2);
   std::vector<Command> table = {
-      command("slow", Runs::task, [&](std::string) -> Result<bool> { return both_tasks.arrive_and_wait(); },
-              arg::string("url")),
+      command(
+          "slow", Runs::task, [&](std::string) -> Result<bool> { return both_tasks.arrive_and_wait(); },
+          arg::string("url")),
       command("quick", Runs::in_place, [] { return Result<std::string>("here"); }),
   };
   Dispatcher own{state, runtime, table};

@@ -1,12 +1,15 @@
 #include "main/init.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
+#include "support/log_capture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_folder.hpp"
 
@@ -14,6 +17,7 @@ namespace korvash {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using testing::read_file;
 using testing::ScopedEnv;
 using testing::write_file;
@@ -65,11 +69,22 @@ struct UnreadableCase {
 
 class InitUnreadableSettingsTest : public InitTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(InitUnreadableSettingsTest, AreReplacedByTheDefaults) {
+// The defaults replace the file, which is kept aside as it was: it may hold every install location.
+TEST_P(InitUnreadableSettingsTest, AreKeptAsideAndReplacedByTheDefaults) {
   write_file(settings_file, GetParam().text);
+  testing::LogCapture log;
   ASSERT_TRUE(init(state));
   EXPECT_EQ(read_file(settings_file), defaults_text());
   EXPECT_EQ(state.read()->settings, Settings{.download_location = root.string()});
+
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(launcher)) {
+    if (entry.path().filename().string().starts_with("settings.json.unreadable-"))
+      kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept[0]), GetParam().text);
+  EXPECT_THAT(log.text(), HasSubstr(kept[0].string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,8 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
         InstallFolderCase{"OtherEditionsStoredFolder", "latest", {{"beta", "/b"}}, "/local/Korvash CE"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The folders `init` gives, set without touching the disk: nothing here looks at it.
+void give_folders(State& state) {
+  auto fields = state.write();
+  fields->base_dir = "/local";
+  fields->root_dir = "/local/Korvash";
+  fields->launcher_dir = "/local/Korvash/Launcher";
+  fields->temp_dir = "/local/Korvash/Launcher/Temp";
+}
+
 TEST(GetProfile, OnlyTheExactAppNameIsKnown) {
   State state;
+  give_folders(state);
   for (std::string name : {"korvash", "KORVASH", "Korvash ", ""}) {
     EXPECT_EQ(get_profile(state, name, "latest").error(), "Unknown app profile `" + name + "`.");
   }
@@ -57,13 +67,17 @@ TEST(GetProfile, AnIdThatWouldNameAnotherFolderIsRefused) {
   }
 }
 
-TEST(GetProfile, BeforeInitTheFolderIsTheBareDefaultName) {
+// Without them the edition's folder would be a bare name in the working folder, where an install or an
+// uninstall must never reach.
+TEST(GetProfile, RefusesUntilInitHasFixedTheFolders) {
   State state;
-  EXPECT_EQ(get_profile(state, "Korvash", "legacy").value()->get_install_path(), "Korvash Legacy");
+  EXPECT_EQ(get_profile(state, "Korvash", "legacy").error(),
+            "The launcher has not finished starting: its folders are not known yet. Try again in a moment.");
 }
 
 TEST(GetProfile, KeepsItsFolderWhenTheLocationChangesLater) {
   State state;
+  give_folders(state);
   state.write()->settings.profile_locations["beta"] = "/first";
   auto profile = get_profile(state, "Korvash", "beta");
   state.write()->settings.profile_locations["beta"] = "/second";

@@ -13,6 +13,7 @@ using testing::TempFolder;
 class SettingsFileTest : public ::testing::Test {
  protected:
   SettingsFileTest() {
+    state.base_dir = folder.path();
     state.root_dir = folder / "Korvash";
     state.launcher_dir = state.root_dir / "Launcher";
     std::filesystem::create_directories(state.launcher_dir);
@@ -23,7 +24,8 @@ class SettingsFileTest : public ::testing::Test {
 };
 
 TEST_F(SettingsFileTest, ResetWritesTheDefaultsAsOneLine) {
-  state.settings = Settings{.download_location = "/x", .initialized = true, .profile_versions = {{"beta", "1"}}};
+  state.settings =
+      Settings{.download_location = "/x", .initialized = true, .profile_versions = {{"beta", "1"}}};
   ASSERT_TRUE(reset_settings(state));
 
   EXPECT_EQ(state.settings, Settings{.download_location = state.root_dir.string()});
@@ -33,7 +35,8 @@ TEST_F(SettingsFileTest, ResetWritesTheDefaultsAsOneLine) {
 }
 
 TEST_F(SettingsFileTest, SaveReplacesTheWholeFileAndLeavesNoTemporaryFile) {
-  testing::write_file(settings_file_path(state), R"({"download_location":"","initialized":true,"old":"kept?"})");
+  testing::write_file(settings_file_path(state),
+                      R"({"download_location":"","initialized":true,"old":"kept?"})");
   state.settings = Settings{.download_location = "/d", .initialized = true};
   ASSERT_TRUE(save_settings(state));
 

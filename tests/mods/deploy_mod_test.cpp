@@ -67,7 +67,12 @@ TEST_F(DeployModTest, ReplacedXmlFilesAreReportedAndArchivesGetTheirOrderedNames
   auto reply = enable_mod(state, "latest", "hd", 3, std::nullopt);
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(*reply, std::vector<std::string>{"settings.xml"});
-  EXPECT_EQ(game_files(), (Files{{"resources3-HD.k7z", "new archive"}, {"settings.xml", "new settings"}}));
+  // What the copies replaced is kept, to come back when the mod is withdrawn.
+  EXPECT_EQ(game_files(), (Files{{".korvash-originals/", ""},
+                                 {".korvash-originals/resources3-HD.k7z", "earlier copy"},
+                                 {".korvash-originals/settings.xml", "old settings"},
+                                 {"resources3-HD.k7z", "new archive"},
+                                 {"settings.xml", "new settings"}}));
 }
 
 TEST_F(DeployModTest, OneFileOfAnyKindIsDeployedByEnableModFileOnly) {
@@ -131,8 +136,9 @@ TEST_F(DeployModTest, EveryFailureOfEnableModPutsTheGameFolderBackByteForByte) {
   place("b.xml", "old B");
   place("unrelated.k7z", "other mod");
 
-  const int failures =
-      expect_every_failure_rolls_back([&] { return enable_mod(state, "latest", "cool", 1, {}).has_value(); });
+  // Keeping the two replaced files and dropping the backup are cleanup: a failure there loses nothing.
+  const int failures = expect_every_failure_rolls_back(
+      [&] { return enable_mod(state, "latest", "cool", 1, {}).has_value(); }, 5);
   EXPECT_GE(failures, 8);
   EXPECT_EQ(testing::read_file(game / "b.xml"), "new B");
   EXPECT_EQ(testing::read_file(game / "a-1.k7z"), "new A");

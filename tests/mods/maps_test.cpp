@@ -44,6 +44,8 @@ TEST_F(MapsTest, EveryStagedFileGoesIntoTheMapsFolderUnderItsOwnName) {
   stage("arena", "Arena.dat", "map, updated");
   ASSERT_TRUE(enable_map(state, "latest", "arena"));
   EXPECT_EQ(game_files(), (Files{{"maps/", ""},
+                                 {"maps/.korvash-originals/", ""},
+                                 {"maps/.korvash-originals/Arena.dat", "map"},
                                  {"maps/Arena.dat", "map, updated"},
                                  {"maps/arena_preview.png", "preview"},
                                  {"resources0.k7z", "base game"}}));

@@ -12,12 +12,14 @@
 #include "main/command.hpp"
 #include "mods/mod_manifest_reader.hpp"
 #include "support/launcher_state.hpp"
+#include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvash {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using testing::read_file;
 using ::testing::StartsWith;
 using testing::TempFolder;
@@ -145,13 +147,33 @@ TEST(ModRecordReplies, CarryEveryFieldWithTheirKeysSorted) {
 
 TEST(SaveManifestFile, ReplacesTheFileAndLeavesNothingElse) {
   TempFolder folder;
-  write_file(mod_manifest_path(folder.path()), std::string(20000, 'x'));
+  write_file(mod_manifest_path(folder.path()),
+             R"({"version":1,"mods":[],"ignoredFiles":[")" + std::string(20000, 'x') + R"("]})");
   std::filesystem::create_directory(folder / "some-mod");
 
   ASSERT_TRUE(save_manifest_file(folder.path(), sample_manifest()));
   EXPECT_EQ(read_file(folder / "mods.json"), kSampleText);
   EXPECT_THAT(entries_of(folder.path()), ElementsAre("mods.json", "some-mod"));
   EXPECT_EQ(load_manifest_or_default(folder.path()), sample_manifest());
+}
+
+// The front end sends its whole list, which may lack what an unreadable file held: that file is kept.
+TEST(SaveManifestFile, KeepsAnUnreadableListAsideBeforeReplacingIt) {
+  const std::string unreadable[] = {std::string(20000, 'x'), R"({"version":1,"mods":[],})", ""};
+  for (const auto& text : unreadable) {
+    TempFolder folder;
+    write_file(mod_manifest_path(folder.path()), text);
+    testing::LogCapture log;
+    ASSERT_TRUE(save_manifest_file(folder.path(), sample_manifest()));
+
+    EXPECT_EQ(read_file(folder / "mods.json"), kSampleText);
+    const auto entries = entries_of(folder.path());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "mods.json");
+    EXPECT_THAT(entries[1], StartsWith("mods.json.unreadable-"));
+    EXPECT_EQ(read_file(folder / entries[1]), text);
+    EXPECT_THAT(log.text(), HasSubstr((folder / entries[1]).string()));
+  }
 }
 
 TEST(SaveManifestFile, AFailedWriteKeepsThePreviousFile) {

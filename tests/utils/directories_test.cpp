@@ -44,14 +44,19 @@ TEST(RemoveEmptyDirs, KeepsFilesAndTheFoldersHoldingThem) {
   EXPECT_EQ(tree(folder / "root"), (std::vector<std::string>{"keep", "keep/file.txt", "top.txt"}));
 }
 
-TEST(RemoveEmptyDirs, WalksThroughALinkButKeepsTheLink) {
+// What a link points to is not the walk's to clean, whether it is empty or holds empty folders.
+TEST(RemoveEmptyDirs, NeverWalksIntoALinkNorRemovesIt) {
   testing::TempFolder folder;
   fs::create_directories(folder / "elsewhere/empty");
-  fs::create_directories(folder / "root");
+  fs::create_directories(folder / "vacant");
+  fs::create_directories(folder / "root/sub");
   fs::create_directory_symlink(folder / "elsewhere", folder / "root/link");
+  fs::create_directory_symlink(folder / "vacant", folder / "root/sub/link");
   remove_empty_dirs(folder / "root");
   EXPECT_TRUE(fs::is_symlink(folder / "root/link"));
-  EXPECT_FALSE(fs::exists(folder / "elsewhere/empty"));
+  EXPECT_TRUE(fs::is_symlink(folder / "root/sub/link"));
+  EXPECT_TRUE(fs::is_directory(folder / "elsewhere/empty"));
+  EXPECT_TRUE(fs::is_directory(folder / "vacant"));
 }
 
 TEST(RemoveEmptyDirs, IgnoresAFolderThatIsNotThere) {

@@ -1,0 +1,73 @@
+#include "mods/kept_originals.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <fstream>
+
+#include "mods/file_ops.hpp"
+#include "mods/folder_listing.hpp"
+#include "mods/name_case.hpp"
+#include "platform/path_text.hpp"
+
+namespace korvash {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kStoreName = ".korvash-originals";
+
+// Whether both files hold the same bytes; false when either cannot be read.
+bool same_bytes(const fs::path& one, const fs::path& other) {
+  std::error_code error;
+  const auto size = fs::file_size(one, error);
+  if (error || fs::file_size(other, error) != size || error) return false;
+  std::ifstream first(one, std::ios::binary);
+  std::ifstream second(other, std::ios::binary);
+  std::array<char, 65536> a{};
+  std::array<char, 65536> b{};
+  while (first && second) {
+    first.read(a.data(), a.size());
+    second.read(b.data(), b.size());
+    if (first.gcount() != second.gcount() || !std::equal(a.begin(), a.begin() + first.gcount(), b.begin()))
+      return false;
+  }
+  return first.eof() && second.eof();
+}
+
+}  // namespace
+
+KeptOriginals::KeptOriginals(fs::path folder) : folder_(std::move(folder)), store_(folder_ / kStoreName) {}
+
+fs::path KeptOriginals::find(std::string_view name) const {
+  auto kept = list_file_names(store_);
+  if (!kept) return {};
+  const auto wanted = lower_case(name);
+  for (const auto& stored : *kept) {
+    if (lower_case(stored) == wanted) return store_ / stored;
+  }
+  return {};
+}
+
+std::error_code KeptOriginals::keep(const fs::path& replaced, const std::string& name, const fs::path& copy) {
+  if (!find(name).empty() || same_bytes(replaced, copy)) return {};
+  auto& ops = file_ops();
+  if (auto error = ops.create_directories(store_)) return error;
+  return ops.rename_no_replace(replaced, store_ / name);
+}
+
+void KeptOriginals::put_back(std::string_view name) {
+  const auto kept = find(name);
+  if (kept.empty()) return;
+  auto& ops = file_ops();
+  if (auto error = ops.rename_no_replace(kept, folder_ / kept.filename())) {
+    spdlog::error("Could not put the original {} back from {}: {}",
+                  platform::path_text_lossy(folder_ / kept.filename()), platform::path_text_lossy(kept),
+                  error.message());
+    return;
+  }
+  // The store goes once it is empty; removing a folder that still holds files fails and is ignored.
+  ops.remove(store_);
+}
+
+}  // namespace korvash
