@@ -162,11 +162,11 @@ export const useAuthStore = create<AuthState>()(
 
         async fetchGold() {
           const { authToken, user } = get();
-          if (!authToken) return;
+          if (!authToken || !user) return;
           try {
             const gold = await fetchGoldAmount(authToken);
             // Reading gold never changes the session; a reply for someone no longer signed in is dropped.
-            if (typeof gold === 'number' && get().user?.username === user?.username && get().authToken) set({ gold });
+            if (typeof gold === 'number' && get().user?.username === user.username) set({ gold });
           } catch {
             // The gold amount keeps its value.
           }
