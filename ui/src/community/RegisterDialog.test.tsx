@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { closeDialog, openDialog } from '../dialogs/dialogStore';
 import { removeFakeBridge } from '../test/fakeBridge';
 import { openInDialogHost } from '../test/dialogHost';
+import { fill } from '../test/fill';
 import { installFakeServices, type FakeReply, type Route } from '../test/fakeServices';
 import { RegisterDialog } from './RegisterDialog';
 
@@ -43,7 +44,7 @@ function heldChecks() {
 function openRegistration(routes: Record<string, Route> = {}) {
   services = installFakeServices(routes);
   const result = openInDialogHost(() => openDialog(RegisterDialog));
-  return { result, user: userEvent.setup() };
+  return { result, user: userEvent.setup({ delay: null }) };
 }
 
 // The player's keys 100 ms apart, one change of the text each (user-event stalls under fake timers).
@@ -145,16 +146,16 @@ describe('username step', () => {
 describe('credentials and verify steps', () => {
   async function toCredentials(routes: Record<string, Route>) {
     const opened = openRegistration({ [CHECK]: { body: { usernameExists: false } }, ...routes });
-    await opened.user.type(field('Username'), 'Ragna');
+    await fill(opened.user, field('Username'), 'Ragna');
     await opened.user.click(button('Next'));
     return opened;
   }
 
   async function fillCredentials(user: ReturnType<typeof userEvent.setup>, referral = '') {
-    await user.type(field('Email'), 'ragna@x.test');
-    await user.type(field('Password'), 'Abcdefg1!');
-    await user.type(field('Confirm Password'), 'Abcdefg1!');
-    if (referral) await user.type(screen.getByPlaceholderText("Friend's username"), referral);
+    await fill(user, field('Email'), 'ragna@x.test');
+    await fill(user, field('Password'), 'Abcdefg1!');
+    await fill(user, field('Confirm Password'), 'Abcdefg1!');
+    if (referral) await fill(user, screen.getByPlaceholderText("Friend's username"), referral);
   }
 
   it('marks the password checklist live and enables Create Account only for sound credentials', async () => {
@@ -162,15 +163,15 @@ describe('credentials and verify steps', () => {
     const marks = () => [...document.querySelectorAll('.auth-checklist li')].map((li) => li.textContent);
 
     expect(document.activeElement).toBe(field('Email'));
-    await user.type(field('Email'), 'ragna@x.test');
-    await user.type(field('Password'), 'Abcdefg1');
+    await fill(user, field('Email'), 'ragna@x.test');
+    await fill(user, field('Password'), 'Abcdefg1');
     expect(marks()).toStrictEqual([
       '✓ At least 8 characters',
       '✓ One uppercase letter',
       '✓ One number',
       '• One special character',
     ]);
-    await user.type(field('Confirm Password'), 'Abcdefg1');
+    await fill(user, field('Confirm Password'), 'Abcdefg1');
     expect(button('Create Account').disabled).toBe(true);
 
     await user.type(field('Password'), '!');

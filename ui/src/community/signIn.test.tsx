@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { closeDialog } from '../dialogs/dialogStore';
 import { removeFakeBridge, testSettings } from '../test/fakeBridge';
 import { openInDialogHost } from '../test/dialogHost';
+import { fill } from '../test/fill';
 import { installFakeServices, makeToken, type Route } from '../test/fakeServices';
 import { useAuthStore } from './authStore';
 import { openSignIn } from './signIn';
@@ -25,7 +26,7 @@ afterEach(async () => {
 function startSignIn(routes: Record<string, Route> = {}) {
   services = installFakeServices(routes);
   const flow = openInDialogHost(openSignIn);
-  return { flow, user: userEvent.setup() };
+  return { flow, user: userEvent.setup({ delay: null }) };
 }
 
 // A reply that waits until the test lets it go.
@@ -39,8 +40,8 @@ const field = (name: string) => screen.getByLabelText(name) as HTMLInputElement;
 const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
 
 async function typeCredentials(user: ReturnType<typeof userEvent.setup>, password = 'secret') {
-  await user.type(field('Email'), player.email);
-  await user.type(field('Password'), password);
+  await fill(user, field('Email'), player.email);
+  await fill(user, field('Password'), password);
 }
 
 describe('sign-in dialog', () => {
