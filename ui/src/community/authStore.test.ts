@@ -235,6 +235,17 @@ describe('storage', () => {
     expect(store.getState()).toMatchObject({ user: player, authToken: null, gold: null });
   });
 
+  it.each([{ ...player, username: 42 }, { email: player.email }, 'someone', null])(
+    'drops a stored user that is not a record of texts: %j',
+    async (user) => {
+      localStorage.setItem('auth-store', JSON.stringify({ state: { user }, version: 0 }));
+
+      const { store } = await start();
+
+      expect(store.getState().user).toBeNull();
+    },
+  );
+
   it('a failed login changes nothing and carries the status and data', async () => {
     const { store, secrets } = await start({ [LOGIN]: { status: 401, body: { message: 'Invalid credentials' } } });
 

@@ -51,9 +51,13 @@ function storeSecret(key: string, value: string | null) {
     .catch((error: unknown) => console.error(`Could not update the stored sign-in token: ${String(error)}`));
 }
 
+// Local storage is outside our control: a record whose fields are not all text is no user.
 function readStoredUser(persisted: unknown): SessionUser | null {
-  const user = (persisted as { user?: unknown } | null)?.user;
-  return typeof user === 'object' && user !== null ? (user as SessionUser) : null;
+  const user = (persisted as { user?: Record<string, unknown> } | null)?.user;
+  if (typeof user !== 'object' || user === null) return null;
+  const { email, username, accountId } = user;
+  const texts = [email, username, accountId].every((field) => typeof field === 'string');
+  return texts ? { email, username, accountId } as SessionUser : null;
 }
 
 export const useAuthStore = create<AuthState>()(
