@@ -18,6 +18,7 @@
 #include "framework/file_logger.hpp"
 #include "framework/framework_calls.hpp"
 #include "framework/gtk_app_handle.hpp"
+#include "framework/http_client.hpp"
 #include "framework/main_thread.hpp"
 #include "framework/main_window.hpp"
 #include "framework/runtime_folder.hpp"
@@ -82,6 +83,7 @@ class Application {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;
+  HttpClient http_{HttpScope(config_.http_scope)};
 };
 
 Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
@@ -150,9 +152,8 @@ void Application::on_tray_click(TrayClick click) {
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {
   if (is_framework_call(message.command)) {
-    reply.send(answer_framework_call({.window = window_->window(), .config = config_}, message.command,
-                                     message.args));
-    return;
+    return answer_framework_call({.window = window_->window(), .config = config_, .http = http_},
+                                 message.command, message.args, std::move(reply));
   }
   if (!handlers_.on_invoke) return;  // the dropped handle rejects the call
   guarded("The command handler", [&] {
