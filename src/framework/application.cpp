@@ -96,7 +96,8 @@ Application::Application(const AppConfig& config, Handlers handlers, RunOptions 
   content_.reset(webkit_user_content_manager_new());
   bridge_ = std::make_unique<Bridge>(
       content_.get(), main_thread_,
-      [this](BridgeMessage message, ReplyHandle reply) { route(std::move(message), std::move(reply)); });
+      [this](BridgeMessage message, ReplyHandle reply) { route(std::move(message), std::move(reply)); },
+      config_.page_settings);
   window_ = std::make_unique<MainWindow>(
       config_.window, config_.window_icon_png, context_.get(), content_.get(), options.automation,
       MainWindowEvents{.close_requested = [this] { return on_close_requested(); },
