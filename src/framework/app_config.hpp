@@ -2,14 +2,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "utils/app_handle.hpp"
 #include "framework/embedded_file.hpp"
 #include "framework/invocation.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash::framework {
 
@@ -32,6 +33,12 @@ struct WindowConfig {
   int min_width = 0;
   int min_height = 0;
   bool decorations = true;
+};
+
+// A server the page may reach through the framework's HTTP call.
+struct HttpScopeEntry {
+  std::string origin;        // an http or https address; its scheme, host and port are what count
+  bool sub_domains = false;  // every sub-domain of its host too
 };
 
 enum class WindowEvent { close_requested, focused, unfocused, moved, resized, destroyed };
@@ -62,6 +69,9 @@ struct AppConfig {
   std::span<const unsigned char> tray_icon_png;
   std::vector<TrayMenuItem> tray_menu;
   std::span<const EmbeddedFile> front_end;
+  // What the page reads as window.__KORVASH__.settings, frozen, before any of its scripts runs.
+  nlohmann::json page_settings = nlohmann::json::object();
+  std::vector<HttpScopeEntry> http_scope;
 };
 
 }  // namespace korvash::framework

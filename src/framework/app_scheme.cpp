@@ -27,6 +27,8 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data) {
   // Also as a header, which is what the page's own fetch() sees.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_set_content_type(headers, content_type.c_str(), nullptr);
+  soup_message_headers_append(headers, "Content-Security-Policy",
+                              std::string(front_end_content_policy).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

@@ -18,6 +18,7 @@
 #include "framework/file_logger.hpp"
 #include "framework/framework_calls.hpp"
 #include "framework/gtk_app_handle.hpp"
+#include "framework/http_client.hpp"
 #include "framework/main_thread.hpp"
 #include "framework/main_window.hpp"
 #include "framework/runtime_folder.hpp"
@@ -82,6 +83,7 @@ class Application {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;
+  HttpClient http_{HttpScope(config_.http_scope)};
 };
 
 Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
@@ -94,7 +96,8 @@ Application::Application(const AppConfig& config, Handlers handlers, RunOptions 
   content_.reset(webkit_user_content_manager_new());
   bridge_ = std::make_unique<Bridge>(
       content_.get(), main_thread_,
-      [this](BridgeMessage message, ReplyHandle reply) { route(std::move(message), std::move(reply)); });
+      [this](BridgeMessage message, ReplyHandle reply) { route(std::move(message), std::move(reply)); },
+      config_.page_settings);
   window_ = std::make_unique<MainWindow>(
       config_.window, config_.window_icon_png, context_.get(), content_.get(), options.automation,
       MainWindowEvents{.close_requested = [this] { return on_close_requested(); },
@@ -150,9 +153,8 @@ void Application::on_tray_click(TrayClick click) {
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {
   if (is_framework_call(message.command)) {
-    reply.send(answer_framework_call({.window = window_->window(), .config = config_}, message.command,
-                                     message.args));
-    return;
+    return answer_framework_call({.window = window_->window(), .config = config_, .http = http_},
+                                 message.command, message.args, std::move(reply));
   }
   if (!handlers_.on_invoke) return;  // the dropped handle rejects the call
   guarded("The command handler", [&] {

@@ -1,12 +1,41 @@
 #include "framework/bridge.hpp"
 
 #include <fmt/format.h>
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
 
 #include "framework/app_scheme.hpp"
 #include "framework/bridge_script.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
+namespace {
+
+// 128 bits from the system's random source, as hexadecimal digits.
+std::string random_token() {
+  std::array<unsigned char, 16> bytes{};
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "getrandom");
+    if (got > 0) filled += static_cast<std::size_t>(got);
+  }
+  std::string token;
+  for (const unsigned char byte : bytes) token += fmt::format("{:02x}", byte);
+  return token;
+}
+
+std::optional<std::string> string_property(JSCValue* object, const char* name) {
+  platform::GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+  platform::GCharPtr text(jsc_value_to_string(value.get()));
+  return std::string(text.get());
+}
+
+}  // namespace
 
 // A call of the page waiting for its reply. WebKit answers the page with an error when the last
 // reference goes without a reply, so the reference is kept until the reply is sent.
@@ -31,12 +60,16 @@ class Bridge::PendingReply {
   JSCContext* context_;
 };
 
-Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router)
-    : content_(content), main_thread_(std::move(main_thread)), router_(std::move(router)) {
+Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router,
+               const nlohmann::json& settings)
+    : content_(content),
+      main_thread_(std::move(main_thread)),
+      router_(std::move(router)),
+      token_(random_token()) {
   const std::string channel(bridge_channel);
   const std::string own_pages = fmt::format("{}://*/*", app_scheme);
   const char* allowed[] = {own_pages.c_str(), nullptr};
-  const std::string script = bridge_script();
+  const std::string script = bridge_script(settings, token_);
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
@@ -69,10 +102,9 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
   auto refuse = [&](std::string why) {
     pending->send(encode_reply(std::unexpected(nlohmann::json(std::move(why)))));
   };
-  if (!page_is_ours()) return refuse("Only the launcher's own pages may call it.");
-  if (!jsc_value_is_string(message)) return refuse("The message to the launcher is not text.");
-  platform::GCharPtr text(jsc_value_to_string(message));
-  auto decoded = decode_bridge_message(text.get());
+  const auto text = page_is_ours() ? own_message(message) : std::nullopt;
+  if (!text) return refuse("Only the launcher's own pages may call it.");
+  auto decoded = decode_bridge_message(*text);
   if (!decoded) return refuse(decoded.error());
 
   const auto id = next_id_++;
@@ -96,6 +128,12 @@ void Bridge::deliver_event(const std::string& script) {
   if (!page_is_ours()) return;
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, nullptr, nullptr, nullptr);
+}
+
+std::optional<std::string> Bridge::own_message(JSCValue* message) const {
+  if (!jsc_value_is_object(message)) return std::nullopt;
+  if (string_property(message, "token") != token_) return std::nullopt;
+  return string_property(message, "message");
 }
 
 bool Bridge::page_is_ours() const {

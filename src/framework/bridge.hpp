@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/bridge_codec.hpp"
@@ -15,14 +16,17 @@
 namespace korvash::framework {
 
 // The message bridge of one web view: takes the page's calls, sends each reply back exactly once on the
-// user-interface thread, and delivers events. Only pages of the program's own scheme are served.
+// user-interface thread, and delivers events. Only the top frame of a page of the program's own scheme
+// is served: its script carries a token made for this run, which no other frame can read.
 class Bridge {
  public:
   // Receives every decoded call with the handle that answers it, on the user-interface thread.
   using Router = std::function<void(BridgeMessage, ReplyHandle)>;
 
-  // Installs the page script and the message channel in `content`, which the web view is then made with.
-  Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router);
+  // Installs the page script, with `settings` for the page, and the message channel in `content`, which
+  // the web view is then made with.
+  Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router,
+         const nlohmann::json& settings);
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
   ~Bridge();
@@ -39,10 +43,13 @@ class Bridge {
   void receive(JSCValue* message, WebKitScriptMessageReply* reply);
   void complete(std::uint64_t id, const std::string& reply_text);
   bool page_is_ours() const;
+  // The call's text when `message` is one of the page script's own, else nothing.
+  std::optional<std::string> own_message(JSCValue* message) const;
 
   WebKitUserContentManager* content_;
   std::shared_ptr<MainThread> main_thread_;
   Router router_;
+  std::string token_;
   WebKitWebView* view_ = nullptr;
   gulong message_handler_ = 0;
   std::uint64_t next_id_ = 1;

@@ -2,23 +2,34 @@
 
 #include <fmt/format.h>
 
+#include "framework/bridge_codec.hpp"
+
 namespace korvash::framework {
 
-std::string bridge_script() {
+std::string bridge_script(const nlohmann::json& settings, std::string_view token) {
   return fmt::format(R"js(
 (() => {{
   'use strict';
   const channel = window.webkit.messageHandlers.{};
+  const post = channel.postMessage.bind(channel);
+  const {{ stringify, parse }} = JSON;
+  const token = {};
+  const settings = Object.freeze(parse({}));
   const listeners = new Map();
 
-  const invoke = (command, args = {{}}) =>
-    new Promise((resolve) => resolve(JSON.stringify({{ command, args }})))
-      .then((message) => channel.postMessage(message))
-      .then((text) => {{
-        const reply = JSON.parse(text);
-        if ('err' in reply) throw reply.err;
-        return reply.ok;
-      }});
+  const invoke = (command, args = {{}}) => {{
+    let sent;
+    try {{
+      sent = post({{ token, message: stringify({{ command, args }}) }});
+    }} catch (error) {{
+      return Promise.reject(error);
+    }}
+    return sent.then((text) => {{
+      const reply = parse(text);
+      if ('err' in reply) throw reply.err;
+      return reply.ok;
+    }});
+  }};
 
   const listen = (event, handler) => {{
     if (!listeners.has(event)) listeners.set(event, new Set());
@@ -41,11 +52,11 @@ std::string bridge_script() {
   }};
 
   Object.defineProperty(window, '__KORVASH__', {{
-    value: Object.freeze({{ invoke, listen, __dispatch: dispatch }}),
+    value: Object.freeze({{ invoke, listen, settings, __dispatch: dispatch }}),
   }});
 }})();
 )js",
-                     bridge_channel);
+                     bridge_channel, json_text(token), json_text(json_text(settings)));
 }
 
 }  // namespace korvash::framework

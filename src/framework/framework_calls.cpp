@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+#include "framework/http_fetch_call.hpp"
+
 namespace korvash::framework {
 namespace {
 
@@ -92,9 +94,15 @@ ReplyValue log_write(const FrameworkCallContext&, const nlohmann::json& args) {
   return nullptr;
 }
 
+void http_fetch(const FrameworkCallContext& context, const nlohmann::json& args, ReplyHandle reply) {
+  fetch_for_page(context.http, args, std::move(reply));
+}
+
 struct FrameworkCall {
   std::string_view name;
-  ReplyValue (*answer)(const FrameworkCallContext&, const nlohmann::json&);
+  ReplyValue (*answer)(const FrameworkCallContext&, const nlohmann::json&) = nullptr;
+  // In place of `answer`, for a call whose reply comes later.
+  void (*start)(const FrameworkCallContext&, const nlohmann::json&, ReplyHandle) = nullptr;
 };
 
 constexpr std::array framework_calls{
@@ -107,6 +115,7 @@ constexpr std::array framework_calls{
     FrameworkCall{"framework:os|type", &os_type},
     FrameworkCall{"framework:app|version", &app_version},
     FrameworkCall{"framework:log|write", &log_write},
+    FrameworkCall{.name = "framework:http|fetch", .start = &http_fetch},
 };
 
 }  // namespace
@@ -115,11 +124,12 @@ bool is_framework_call(std::string_view command) {
   return command.starts_with(prefix);
 }
 
-ReplyValue answer_framework_call(const FrameworkCallContext& context, std::string_view command,
-                                 const nlohmann::json& args) {
+void answer_framework_call(const FrameworkCallContext& context, std::string_view command,
+                           const nlohmann::json& args, ReplyHandle reply) {
   auto found = std::ranges::find(framework_calls, command, &FrameworkCall::name);
-  if (found == framework_calls.end()) return Reject(fmt::format("command {} not found", command));
-  return found->answer(context, args);
+  if (found == framework_calls.end()) return reply.send(Reject(fmt::format("command {} not found", command)));
+  if (found->start != nullptr) return found->start(context, args, std::move(reply));
+  reply.send(found->answer(context, args));
 }
 
 }  // namespace korvash::framework

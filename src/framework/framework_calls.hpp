@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/app_config.hpp"
+#include "framework/http_client.hpp"
 #include "framework/invocation.hpp"
 
 namespace korvash::framework {
@@ -17,9 +18,11 @@ bool is_framework_call(std::string_view command);
 struct FrameworkCallContext {
   GtkWindow* window;  // the calling page's window; null once it is gone
   const AppConfig& config;
+  HttpClient& http;
 };
 
-ReplyValue answer_framework_call(const FrameworkCallContext& context, std::string_view command,
-                                 const nlohmann::json& args);
+// Answers through `reply`, at once or, for a call that waits (a transfer), later from another thread.
+void answer_framework_call(const FrameworkCallContext& context, std::string_view command,
+                           const nlohmann::json& args, ReplyHandle reply);
 
 }  // namespace korvash::framework

@@ -14,7 +14,7 @@ std::span<const unsigned char> icon(std::string_view name) {
 
 }  // namespace
 
-framework::AppConfig launcher_app_config() {
+framework::AppConfig launcher_app_config(const ServiceUrls& services) {
   return {
       .app_id = "net.korvash.launcher",
       .product_name = "Korvash Launcher",
@@ -32,6 +32,8 @@ framework::AppConfig launcher_app_config() {
       .tray_icon_png = icon("icon.png"),
       .tray_menu = launcher_tray_menu(),
       .front_end = embedded::front_end(),
+      .page_settings = {{"distributionUrl", services.distribution}, {"communityUrl", services.community}},
+      .http_scope = {{.origin = services.community, .sub_domains = true}, {.origin = services.distribution}},
   };
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/app_config.hpp"
+#include "main/service_urls.hpp"
 
 namespace korvash {
 
-// What the launcher tells the framework about itself: names, version, the main window, the tray and
-// the front end stored in the program.
-framework::AppConfig launcher_app_config();
+// What the launcher tells the framework about itself: names, version, the main window, the tray, the
+// front end stored in the program, the services' addresses it hands to the page and the servers the
+// page may reach: the community web service with its sub-domains and the distribution server.
+framework::AppConfig launcher_app_config(const ServiceUrls& services);
 
 }  // namespace korvash

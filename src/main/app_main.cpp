@@ -13,6 +13,7 @@
 #include "main/app_config.hpp"
 #include "main/dispatcher.hpp"
 #include "main/hidden_install.hpp"
+#include "main/service_urls.hpp"
 #include "main/shell_handlers.hpp"
 #include "main/state.hpp"
 #include "main/task_runtime.hpp"
@@ -30,6 +31,12 @@ bool is_hidden_install(const std::vector<std::string_view>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
   if (is_hidden_install(args)) return korvash::hidden_install(std::string(args[2]), std::string(args[3]));
+  // Before anything starts: a launcher pointed at a wrong address says so and does nothing else.
+  const auto services = korvash::service_urls_from_environment();
+  if (!services) {
+    fmt::print(stderr, "{}\n", services.error());
+    return 2;
+  }
   const auto options = args | std::views::drop(1);
   const bool automation = std::ranges::find(options, "--automation") != options.end();
 
@@ -47,8 +54,8 @@ int main(int argc, char** argv) {
             dispatcher.handle_invoke(std::move(invocation));
           },
   };
-  auto exit_code = korvash::framework::run_application(korvash::launcher_app_config(), std::move(handlers),
-                                                       {.automation = automation});
+  auto exit_code = korvash::framework::run_application(korvash::launcher_app_config(*services),
+                                                       std::move(handlers), {.automation = automation});
   if (!exit_code) {
     fmt::print(stderr, "Running the application failed: {}\n", exit_code.error());
     return 1;

@@ -32,11 +32,14 @@ class BridgeScript : public ::testing::Test {
       globalThis.logged = [];
       globalThis.console = { error: (error) => logged.push(String(error)) };
       window.webkit = { messageHandlers: { korvash: {
-        postMessage: (text) => new Promise((resolve) => posted.push({ text, resolve })),
+        postMessage: (message) => new Promise((resolve) => posted.push({ message, resolve })),
       } } };
     )js");
-    run(bridge_script());
+    run(bridge_script(settings, token));
   }
+
+  static inline const json settings = {{"communityUrl", "http://127.0.0.1:4100"}, {"__proto__", "kept"}};
+  static constexpr std::string_view token = "0123456789abcdef0123456789abcdef";
 
   // The JSON value of the script's last expression.
   json run(const std::string& script) {
@@ -71,10 +74,30 @@ class BridgeScript : public ::testing::Test {
   platform::GObjectPtr<JSCContext> context_{jsc_context_new_with_virtual_machine(shared_machine())};
 };
 
-TEST_F(BridgeScript, InvokePostsTheCommandAndItsArguments) {
+TEST_F(BridgeScript, InvokePostsTheCommandAndItsArgumentsWithTheToken) {
   run("window.__KORVASH__.invoke('launch', { profile: 'beta' }); window.__KORVASH__.invoke('init')");
-  EXPECT_EQ(run("posted.map((call) => JSON.parse(call.text))"),
+  EXPECT_EQ(run("posted.map((call) => JSON.parse(call.message.message))"),
             json::parse(R"([{"command":"launch","args":{"profile":"beta"}},{"command":"init","args":{}}])"));
+  EXPECT_EQ(run("posted.map((call) => call.message.token)"), json::array({token, token}));
+}
+
+TEST_F(BridgeScript, ALaterScriptOfThePageNeverSeesTheToken) {
+  run(R"js(
+    globalThis.leaked = [];
+    const { stringify } = JSON;
+    JSON.stringify = (...values) => { leaked.push(stringify(values)); return stringify(...values); };
+    window.webkit.messageHandlers.korvash.postMessage = (message) => { leaked.push(stringify(message)); };
+    Object.defineProperty(Object.prototype, 'token', { set(value) { leaked.push(value); }, configurable: true });
+  )js");
+  run("window.__KORVASH__.invoke('get_os', {})");
+  EXPECT_EQ(run("posted.length"), 1);
+  EXPECT_EQ(run("leaked"), json::array());
+}
+
+TEST_F(BridgeScript, ThePageReadsItsSettingsFrozen) {
+  EXPECT_EQ(run("window.__KORVASH__.settings"), settings);
+  EXPECT_EQ(run("Object.isFrozen(window.__KORVASH__.settings)"), true);
+  EXPECT_EQ(run("Object.getPrototypeOf(window.__KORVASH__.settings) === Object.prototype"), true);
 }
 
 TEST_F(BridgeScript, InvokeResolvesWithTheReplyValue) {

@@ -41,9 +41,20 @@ TEST(FrontEndServer, DecodesPercentEscapes) {
   EXPECT_EQ(text(style.body), "body{}");
 }
 
-TEST(FrontEndServer, AnythingElseIsNotFound) {
-  for (const char* path :
-       {"/", "", "/missing.js", "/assets", "/assets/../index.html", "/INDEX.HTML", "/%zz"}) {
+TEST(FrontEndServer, ARouteOfThePageGetsThePage) {
+  for (const char* path : {"/", "", "/k7/stable", "/news/12", "/assets", "/mods/a%20b"}) {
+    auto answer = serve_front_end(files, path);
+    EXPECT_EQ(answer.status, 200) << path;
+    EXPECT_EQ(answer.content_type, "text/html") << path;
+    EXPECT_EQ(text(answer.body), "<!doctype html>") << path;
+  }
+}
+
+TEST(FrontEndServer, MissingFilesAndClimbsAreNotFound) {
+  for (const char* path : {"/missing.js", "/INDEX.HTML", "/k7/index.html", "/%zz", "/assets/../index.html",
+                           "/..", "/../etc/passwd", "/./index.html", "/%2e%2e/etc/passwd",
+                           "/%2E%2E%2Fetc%2Fpasswd", "/assets%2f..%2findex.html", "/%252e%252e/etc/passwd",
+                           "/..%5cetc", "/a/..\\b", "/index.html%00", "/.hidden"}) {
     auto answer = serve_front_end(files, path);
     EXPECT_EQ(answer.status, 404) << path;
     EXPECT_EQ(answer.content_type, "text/plain") << path;
