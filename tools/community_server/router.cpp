@@ -16,12 +16,22 @@ constexpr std::string_view error_page =
     "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>\n"
     "<body><h1>502 Bad Gateway</h1><p>The community service did not answer the gateway.</p></body></html>\n";
 
+// Waits for `time` in short steps; false as soon as the server stops, which then need not wait for it.
+bool pause_while_running(const httplib::Server& server, std::chrono::milliseconds time) {
+  constexpr auto step = std::chrono::milliseconds(50);
+  for (auto left = time; left > std::chrono::milliseconds::zero(); left -= step) {
+    if (!server.is_running()) return false;
+    std::this_thread::sleep_for(std::min(left, step));
+  }
+  return server.is_running();
+}
+
 // The response's body, sent in pieces with pauses between them that add up to `time`.
-void send_slowly(httplib::Response& response, std::chrono::milliseconds time) {
+void send_slowly(const httplib::Server& server, httplib::Response& response, std::chrono::milliseconds time) {
   const auto body = std::make_shared<const std::string>(std::move(response.body));
   response.body.clear();
   if (body->empty()) {
-    std::this_thread::sleep_for(time);
+    pause_while_running(server, time);
     return;
   }
   const auto type = response.get_header_value("Content-Type");
@@ -30,8 +40,8 @@ void send_slowly(httplib::Response& response, std::chrono::milliseconds time) {
   const auto pause = time / static_cast<int>((body->size() + piece - 1) / piece);
   response.set_content_provider(
       body->size(), type,
-      [body, piece, pause](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        std::this_thread::sleep_for(pause);
+      [&server, body, piece, pause](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (!pause_while_running(server, pause)) return false;
         sink.write(body->data() + offset, std::min({length, piece, body->size() - offset}));
         return true;
       });
@@ -62,7 +72,7 @@ httplib::Server::Handler Router::switched(httplib::Server::Handler handler) cons
         return;
       case Failure::Kind::slow:
         handler(request, response);
-        send_slowly(response, failure->slow_time);
+        send_slowly(server_, response, failure->slow_time);
         return;
     }
   };
