@@ -2,13 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <charconv>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "command_line_options.hpp"
 #include "edition_layout.hpp"
 #include "platform/utf8_text.hpp"
 
@@ -45,43 +42,9 @@ receives SIGINT (Ctrl+C) or SIGTERM.
 
 namespace {
 
-// The options of a subcommand, each with or without a value.
-struct OptionSpec {
-  std::string_view name;
-  bool takes_value;
-};
-
-struct ParsedArguments {
-  std::vector<std::string_view> positional;
-  std::map<std::string_view, std::string_view> options;
-};
-
-Result<ParsedArguments> split_arguments(std::span<const std::string_view> arguments,
-                                        std::span<const OptionSpec> known) {
-  ParsedArguments parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const auto argument = arguments[i];
-    if (!argument.starts_with("--")) {
-      parsed.positional.push_back(argument);
-      continue;
-    }
-    const auto equals = argument.find('=');
-    const auto name = argument.substr(0, equals);
-    const auto spec = std::find_if(known.begin(), known.end(), [&](const auto& s) { return s.name == name; });
-    if (spec == known.end()) return fail(fmt::format("Unknown option `{}`.", name));
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      if (!spec->takes_value) return fail(fmt::format("The option `{}` takes no value.", name));
-      value = argument.substr(equals + 1);
-    } else if (spec->takes_value) {
-      if (++i == arguments.size()) return fail(fmt::format("The option `{}` needs a value.", name));
-      value = arguments[i];
-    }
-    if (!parsed.options.emplace(name, value).second)
-      return fail(fmt::format("The option `{}` is given twice.", name));
-  }
-  return parsed;
-}
+using tools::OptionSpec;
+using tools::ParsedArguments;
+using tools::split_arguments;
 
 std::optional<std::filesystem::path> optional_path(const ParsedArguments& parsed, std::string_view name) {
   const auto found = parsed.options.find(name);
@@ -125,12 +88,9 @@ Result<ServeOptions> parse_serve(std::span<const std::string_view> arguments) {
   if (parsed->positional.size() != 1) return fail("serve takes one tree.");
   ServeOptions options{.tree = std::string(parsed->positional[0])};
   if (const auto port = parsed->options.find("--port"); port != parsed->options.end()) {
-    const auto text = port->second;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.port);
-    if (error != std::errc() || end != text.data() + text.size() || options.port < 0 ||
-        options.port > 65535) {
-      return fail(fmt::format("`{}` is not a port number (0 to 65535).", text));
-    }
+    const auto number = tools::parse_port(port->second);
+    if (!number) return fail(std::move(number.error()));
+    options.port = *number;
   }
   if (const auto bind = parsed->options.find("--bind"); bind != parsed->options.end()) {
     options.bind_address = std::string(bind->second);

@@ -3,21 +3,17 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <httplib.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <ctime>
 #include <memory>
-#include <optional>
-#include <string_view>
-#include <thread>
 #include <vector>
 
-#include "app_profile/relative_path.hpp"
+#include "loopback_server.hpp"
 #include "platform/unique_fd.hpp"
+#include "served_files.hpp"
 
 namespace korvash::dist {
 namespace {
@@ -31,22 +27,6 @@ struct OpenFile {
   std::vector<char> buffer;
 };
 
-std::string_view content_type_of(const fs::path& file) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> types = {{
-      {".txt", "text/plain; charset=utf-8"},
-      {".json", "application/json"},
-      {".gz", "application/gzip"},
-      {".zip", "application/zip"},
-      {".minisig", "text/plain; charset=utf-8"},
-      {".exe", "application/vnd.microsoft.portable-executable"},
-  }};
-  const auto extension = file.extension().string();
-  for (const auto& [suffix, type] : types) {
-    if (extension == suffix) return type;
-  }
-  return "application/octet-stream";
-}
-
 std::string http_date(std::time_t time) {
   std::tm parts{};
   ::gmtime_r(&time, &parts);
@@ -55,20 +35,8 @@ std::string http_date(std::time_t time) {
   return text.data();
 }
 
-// The file a request path names in the tree: never above it, never a hidden name.
-std::optional<fs::path> file_for(const fs::path& tree, std::string_view request_path) {
-  if (!request_path.starts_with('/')) return std::nullopt;
-  request_path.remove_prefix(1);
-  for (std::size_t start = 0; start < request_path.size();) {
-    const auto end = std::min(request_path.find_first_of("/\\", start), request_path.size());
-    if (request_path.substr(start, end - start).starts_with('.')) return std::nullopt;
-    start = end + 1;
-  }
-  return join_relative_path(tree, request_path);
-}
-
 void serve_file(const fs::path& tree, const httplib::Request& request, httplib::Response& response) {
-  const auto path = file_for(tree, request.path);
+  const auto path = tools::served_path(tree, request.path);
   auto file = std::make_shared<OpenFile>();
   struct stat status {};
   if (path) file->fd.reset(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
@@ -77,7 +45,7 @@ void serve_file(const fs::path& tree, const httplib::Request& request, httplib::
     response.set_content("Not found.\n", "text/plain; charset=utf-8");
     return;
   }
-  const std::string type(content_type_of(*path));
+  const std::string type(tools::content_type_of(*path));
   response.set_header("Last-Modified", http_date(status.st_mtime));
   const auto size = static_cast<std::size_t>(status.st_size);
   if (size == 0) {
@@ -99,19 +67,8 @@ void serve_file(const fs::path& tree, const httplib::Request& request, httplib::
 }  // namespace
 
 Result<> serve_tree(const ServeOptions& options) {
-  if (options.bind_address != loopback_address) {
-    return fail(fmt::format("Refusing to listen on `{}`: this server listens on {} only.",
-                            options.bind_address, loopback_address));
-  }
   if (!fs::is_directory(options.tree))
     return fail(fmt::format("`{}` is not a folder.", options.tree.string()));
-
-  // Blocked before any thread starts, so that only the waiter below takes them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   httplib::Server server;
   // A launcher fetches a patch's files one after another over one connection.
@@ -119,27 +76,11 @@ Result<> serve_tree(const ServeOptions& options) {
   server.Get(".*", [tree = options.tree](const httplib::Request& request, httplib::Response& response) {
     serve_file(tree, request, response);
   });
-  const int port = options.port == 0 ? server.bind_to_any_port(loopback_address)
-                   : server.bind_to_port(loopback_address, options.port) ? options.port
-                                                                         : -1;
-  if (port < 0) return fail(fmt::format("Failed to listen on {}:{}.", loopback_address, options.port));
-  fmt::print("http://{}:{}\n", loopback_address, port);
+  const auto port = tools::bind_loopback(server, options.bind_address, options.port);
+  if (!port) return fail(std::move(port.error()));
+  fmt::print("{}\n", tools::base_address(*port));
   std::fflush(stdout);
-
-  std::atomic<bool> stopping = false;
-  std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&stop_signals, &signal);
-    stopping = true;
-    server.stop();
-  });
-  const bool listened = server.listen_after_bind();
-  const bool stopped_by_signal = stopping;
-  // The loop ended by itself: wake the waiter.
-  if (!stopped_by_signal) ::kill(::getpid(), SIGTERM);
-  waiter.join();
-  if (!listened && !stopped_by_signal) return fail("The server stopped on an error.");
-  return {};
+  return tools::serve_until_signal(server);
 }
 
 }  // namespace korvash::dist

@@ -3,18 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include "loopback_server.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::dist {
 
-// The only address the server listens on: it stands in for a distribution server during development and
-// tests, and is not meant to be reached from elsewhere.
-inline constexpr const char* loopback_address = "127.0.0.1";
-
 struct ServeOptions {
   std::filesystem::path tree;
   int port = 0;  // 0: any free port
-  std::string bind_address = loopback_address;
+  std::string bind_address = tools::loopback_address;
 };
 
 // Serves the files of the tree to GET and HEAD over HTTP, with their size, type and modification time;
