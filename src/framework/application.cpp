@@ -150,8 +150,8 @@ void Application::on_tray_click(TrayClick click) {
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {
   if (is_framework_call(message.command)) {
-    reply.send(answer_framework_call({.window = window_->window(), .config = config_}, message.command,
-                                     message.args));
+    answer_framework_call({.window = window_->window(), .config = config_}, message.command, message.args,
+                          std::move(reply));
     return;
   }
   if (!handlers_.on_invoke) return;  // the dropped handle rejects the call

@@ -19,7 +19,13 @@ struct FrameworkCallContext {
   const AppConfig& config;
 };
 
-ReplyValue answer_framework_call(const FrameworkCallContext& context, std::string_view command,
-                                 const nlohmann::json& args);
+// Answers the call on the user-interface thread, at once or later through `reply`.
+void answer_framework_call(const FrameworkCallContext& context, std::string_view command,
+                           const nlohmann::json& args, ReplyHandle reply);
+
+// A rejection of the page's call, its text for the player or the developer.
+inline std::unexpected<nlohmann::json> rejection(std::string text) {
+  return std::unexpected(nlohmann::json(std::move(text)));
+}
 
 }  // namespace korvash::framework

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <memory>
+
 #include "framework/app_scheme.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
@@ -19,6 +21,23 @@ GdkPixbuf* pixbuf_from_png(std::span<const unsigned char> png) {
   }
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
   return pixbuf != nullptr ? GDK_PIXBUF(g_object_ref(pixbuf)) : nullptr;
+}
+
+constexpr const char* last_press_key = "korvash-last-button-press";
+
+// The page draws its own title bar; a move it asks for later must name the press that began it.
+gboolean record_button_press(GtkWidget* view, GdkEventButton* event, gpointer) {
+  if (event->type != GDK_BUTTON_PRESS) return FALSE;
+  GdkDevice* device = gdk_event_get_device(reinterpret_cast<GdkEvent*>(event));
+  auto* press = new ButtonPress{.root_x = static_cast<int>(event->x_root),
+                                .root_y = static_cast<int>(event->y_root),
+                                .button = event->button,
+                                .time = event->time,
+                                .device = platform::GObjectPtr<GdkDevice>(
+                                    device != nullptr ? GDK_DEVICE(g_object_ref(device)) : nullptr)};
+  g_object_set_data_full(G_OBJECT(view), last_press_key, press,
+                         [](gpointer data) { delete static_cast<ButtonPress*>(data); });
+  return FALSE;  // the page still gets the press
 }
 
 // Navigation stays within the program's pages; links to elsewhere are for the desktop's browser, and
@@ -47,6 +66,15 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager*
 
 }  // namespace
 
+std::optional<ButtonPress> take_last_button_press(GtkWindow* window) {
+  GtkWidget* view = window != nullptr ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+  if (view == nullptr) return std::nullopt;
+  const std::unique_ptr<ButtonPress> press(
+      static_cast<ButtonPress*>(g_object_steal_data(G_OBJECT(view), last_press_key)));
+  if (!press) return std::nullopt;
+  return std::move(*press);
+}
+
 MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char> icon_png,
                        WebKitWebContext* context, WebKitUserContentManager* content,
                        bool controlled_by_automation, MainWindowEvents events)
@@ -66,6 +94,7 @@ MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char
 
   view_ = new_web_view(context, content, controlled_by_automation);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&decide_policy), nullptr);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&record_button_press), nullptr);
   // WebKit asks for this only when a driving session closes the page: a page cannot close a window
   // that no script of its own opened.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(&gtk_widget_destroy), window_);
