@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "framework/shell_open.hpp"
 #include "framework/window_calls.hpp"
 
 namespace korvash::framework {
@@ -71,6 +72,7 @@ constexpr std::array framework_calls{
     FrameworkCall{"framework:window|unmaximize", &window_unmaximize},
     FrameworkCall{"framework:window|is_maximized", &window_is_maximized},
     FrameworkCall{"framework:window|is_visible", &window_is_visible},
+    FrameworkCall{"framework:shell|open", &shell_open},
     FrameworkCall{"framework:os|type", &os_type},
     FrameworkCall{"framework:app|version", &app_version},
     FrameworkCall{"framework:log|write", &log_write},

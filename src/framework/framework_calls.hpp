@@ -3,10 +3,13 @@
 #include <gtk/gtk.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "framework/app_config.hpp"
 #include "framework/invocation.hpp"
+#include "platform/result.hpp"
 
 namespace korvash::framework {
 
@@ -26,6 +29,17 @@ void answer_framework_call(const FrameworkCallContext& context, std::string_view
 // A rejection of the page's call, its text for the player or the developer.
 inline std::unexpected<nlohmann::json> rejection(std::string text) {
   return std::unexpected(nlohmann::json(std::move(text)));
+}
+
+// The page's reply for a result: its value (null for none), or its text as the rejection.
+template <class T>
+ReplyValue to_reply(Result<T> result) {
+  if (!result) return rejection(std::move(result.error()));
+  if constexpr (std::is_void_v<T>) {
+    return nullptr;
+  } else {
+    return nlohmann::json(std::move(*result));
+  }
 }
 
 }  // namespace korvash::framework

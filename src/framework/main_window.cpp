@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/app_scheme.hpp"
+#include "framework/shell_open.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
@@ -40,22 +41,41 @@ gboolean record_button_press(GtkWidget* view, GdkEventButton* event, gpointer) {
   return FALSE;  // the page still gets the press
 }
 
-// Navigation stays within the program's pages; links to elsewhere are for the desktop's browser, and
-// no page opens windows of its own.
+const char* request_uri(WebKitNavigationAction* action) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  return uri != nullptr ? uri : "";
+}
+
+// A link with a target of its own or a script's new window leaves the launcher for the desktop's
+// handler of the address, under the same check as the page's own requests to open one.
+void open_outside(const char* uri) {
+  open_external(uri, [](Result<> opened) {
+    if (!opened) spdlog::info("{}", opened.error());
+  });
+}
+
+// Navigation stays within the program's pages, and no page opens windows of its own.
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                        gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
+  const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  const char* uri = request_uri(
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+  if (new_window) {
+    open_outside(uri);
+  } else if (is_app_uri(uri) || std::string_view(uri).starts_with("about:")) {
+    return FALSE;
+  } else {
+    spdlog::info("Refused to navigate to {}", uri);
   }
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (is_app_uri(uri) || std::string_view(uri != nullptr ? uri : "").starts_with("about:")) return FALSE;
-  spdlog::info("Refused to navigate to {}", uri != nullptr ? uri : "");
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// window.open, which asks for no new-window decision first.
+GtkWidget* create_web_view(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  open_outside(request_uri(action));
+  return nullptr;
 }
 
 WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
@@ -94,6 +114,7 @@ MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char
 
   view_ = new_web_view(context, content, controlled_by_automation);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&decide_policy), nullptr);
+  g_signal_connect(view_, "create", G_CALLBACK(&create_web_view), nullptr);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&record_button_press), nullptr);
   // WebKit asks for this only when a driving session closes the page: a page cannot close a window
   // that no script of its own opened.

@@ -35,7 +35,8 @@ struct ButtonPress {
 std::optional<ButtonPress> take_last_button_press(GtkWindow* window);
 
 // The program's window: a GTK window filled by the web view that shows the front end. Its page may
-// only navigate within the program's own scheme.
+// only navigate within the program's own scheme; what it would open in a new window goes to the
+// desktop's handler for the address instead.
 class MainWindow {
  public:
   MainWindow(const WindowConfig& config, std::span<const unsigned char> icon_png, WebKitWebContext* context,
