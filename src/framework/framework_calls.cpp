@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "framework/folder_picker.hpp"
 #include "framework/shell_open.hpp"
 #include "framework/window_calls.hpp"
 
@@ -73,6 +74,7 @@ constexpr std::array framework_calls{
     FrameworkCall{"framework:window|is_maximized", &window_is_maximized},
     FrameworkCall{"framework:window|is_visible", &window_is_visible},
     FrameworkCall{"framework:shell|open", &shell_open},
+    FrameworkCall{"framework:dialog|pick_folder", &dialog_pick_folder},
     FrameworkCall{"framework:os|type", &os_type},
     FrameworkCall{"framework:app|version", &app_version},
     FrameworkCall{"framework:log|write", &log_write},

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -40,6 +41,11 @@ ReplyValue to_reply(Result<T> result) {
   } else {
     return nlohmann::json(std::move(*result));
   }
+}
+
+inline ReplyValue to_reply(Result<std::optional<std::string>> result) {
+  if (!result) return rejection(std::move(result.error()));
+  return *result ? nlohmann::json(std::move(**result)) : nlohmann::json();
 }
 
 }  // namespace korvash::framework
