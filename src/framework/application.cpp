@@ -9,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/app_scheme.hpp"
@@ -20,6 +22,7 @@
 #include "framework/gtk_app_handle.hpp"
 #include "framework/main_thread.hpp"
 #include "framework/main_window.hpp"
+#include "framework/relaunch.hpp"
 #include "framework/runtime_folder.hpp"
 #include "framework/single_instance.hpp"
 #include "framework/tray.hpp"
@@ -65,12 +68,15 @@ class Application {
   int run();
   void exit(int code) { loop_.quit(code); }
   void on_second_instance();
+  // How to start the program again once this instance is gone, when the page asked for that.
+  std::optional<ProgramStart> take_relaunch() { return std::exchange(relaunch_, std::nullopt); }
 
  private:
   void route(BridgeMessage message, ReplyHandle reply);
   bool on_close_requested();
   void on_tray_item(std::string_view id);
   void on_tray_click(TrayClick click);
+  void relaunch(ProgramStart start);
 
   const AppConfig& config_;
   Handlers handlers_;
@@ -82,6 +88,7 @@ class Application {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;
+  std::optional<ProgramStart> relaunch_;
 };
 
 Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
@@ -150,8 +157,10 @@ void Application::on_tray_click(TrayClick click) {
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {
   if (is_framework_call(message.command)) {
-    answer_framework_call({.window = window_->window(), .config = config_}, message.command, message.args,
-                          std::move(reply));
+    answer_framework_call({.window = window_->window(),
+                           .config = config_,
+                           .relaunch = [this](ProgramStart start) { relaunch(std::move(start)); }},
+                          message.command, message.args, std::move(reply));
     return;
   }
   if (!handlers_.on_invoke) return;  // the dropped handle rejects the call
@@ -159,6 +168,14 @@ void Application::route(BridgeMessage message, ReplyHandle reply) {
     handlers_.on_invoke(
         Invocation{std::move(message.command), std::move(message.args), handle_, std::move(reply)});
   });
+}
+
+// Ends the loop after the replies already on their way, like Quit. The new instance starts once this
+// one has closed its window, its tray and its page's storage and has let go of the single-instance
+// guard, so the two never share them.
+void Application::relaunch(ProgramStart start) {
+  relaunch_ = std::move(start);
+  main_thread_->post([this] { loop_.quit(0); });
 }
 
 // The session's request to end (logout, a terminal's ^C, a test driver) ends the loop like Quit, so
@@ -204,10 +221,21 @@ Result<int> run_application(const AppConfig& config, Handlers handlers, RunOptio
   // After GTK's start, which sets the class from the program name with a capital first letter.
   gdk_set_program_class(config.app_id.c_str());
 
-  Application application(config, std::move(handlers), options, *folder);
-  (*instance)->watch([&application] { application.on_second_instance(); });
-  const ExitOnSignals polite_end(application);
-  return application.run();
+  std::optional<ProgramStart> relaunch;
+  int code = 0;
+  {
+    Application application(config, std::move(handlers), options, *folder);
+    (*instance)->watch([&application] { application.on_second_instance(); });
+    const ExitOnSignals polite_end(application);
+    code = application.run();
+    relaunch = application.take_relaunch();
+  }
+  if (relaunch) {
+    // Let go of the guard first, so that the new instance is the first one.
+    instance->reset();
+    if (auto started = start_program(*relaunch); !started) spdlog::error("{}", started.error());
+  }
+  return code;
 }
 
 }  // namespace korvash::framework

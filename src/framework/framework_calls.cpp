@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "framework/folder_picker.hpp"
+#include "framework/relaunch.hpp"
 #include "framework/shell_open.hpp"
 #include "framework/window_calls.hpp"
 
@@ -77,6 +78,7 @@ constexpr std::array framework_calls{
     FrameworkCall{"framework:dialog|pick_folder", &dialog_pick_folder},
     FrameworkCall{"framework:os|type", &os_type},
     FrameworkCall{"framework:app|version", &app_version},
+    FrameworkCall{"framework:app|relaunch", &app_relaunch},
     FrameworkCall{"framework:log|write", &log_write},
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "framework/app_config.hpp"
 #include "framework/invocation.hpp"
+#include "framework/relaunch.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::framework {
@@ -21,6 +23,9 @@ bool is_framework_call(std::string_view command);
 struct FrameworkCallContext {
   GtkWindow* window;  // the calling page's window; null once it is gone
   const AppConfig& config;
+  // Ends the application; once it has let go of the single-instance guard, `start` runs the program
+  // again.
+  std::function<void(ProgramStart start)> relaunch;
 };
 
 // Answers the call on the user-interface thread, at once or later through `reply`.

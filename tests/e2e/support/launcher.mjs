@@ -151,6 +151,29 @@ async function waitForDriver(port) {
   });
 }
 
+// A driver of a program already running with --automation (one that the program started itself),
+// reached at the address of its inspector server (`host:port`).
+export async function attachDriver(env, inspector) {
+  const port = await freePort();
+  const server = start('WebKitWebDriver', [`--port=${port}`, `--target=${inspector}`], { env });
+  try {
+    await waitForDriver(port);
+    const driver = await newSession(port, {});
+    await waitFor('the page and its bridge', () => driver.executeScript('return !!window.__KORVASH__'));
+    return {
+      driver,
+      invoke: invoker(driver),
+      close: async () => {
+        await driver.quit().catch(() => {});
+        await end(server);
+      },
+    };
+  } catch (error) {
+    await end(server);
+    throw error;
+  }
+}
+
 // The program started by WebKitWebDriver with --automation, its page loaded. Without `folders` it
 // gets fresh ones, removed when it is closed. `windowManager` puts one on the display first.
 export async function startLauncher({ folders: given, windowManager = false } = {}) {
