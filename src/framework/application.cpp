@@ -24,6 +24,7 @@
 #include "framework/main_window.hpp"
 #include "framework/relaunch.hpp"
 #include "framework/runtime_folder.hpp"
+#include "framework/secret_store.hpp"
 #include "framework/single_instance.hpp"
 #include "framework/tray.hpp"
 #include "platform/known_folders.hpp"
@@ -88,12 +89,16 @@ class Application {
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;
+  SecretStore secrets_;
   std::optional<ProgramStart> relaunch_;
 };
 
 Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
                          const fs::path& runtime_folder)
-    : config_(config), handlers_(std::move(handlers)), context_(new_web_context(config.app_id)) {
+    : config_(config),
+      handlers_(std::move(handlers)),
+      context_(new_web_context(config.app_id)),
+      secrets_(config.app_id, config.product_name) {
   register_app_scheme(context_.get(), config_.front_end);
   if (options.automation) {
     allow_automation(context_.get(), config_.app_id, [this] { return window_ ? window_->view() : nullptr; });
@@ -159,6 +164,7 @@ void Application::route(BridgeMessage message, ReplyHandle reply) {
   if (is_framework_call(message.command)) {
     answer_framework_call({.window = window_->window(),
                            .config = config_,
+                           .secrets = secrets_,
                            .relaunch = [this](ProgramStart start) { relaunch(std::move(start)); }},
                           message.command, message.args, std::move(reply));
     return;

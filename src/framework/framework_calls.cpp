@@ -9,6 +9,7 @@
 
 #include "framework/folder_picker.hpp"
 #include "framework/relaunch.hpp"
+#include "framework/secret_store.hpp"
 #include "framework/shell_open.hpp"
 #include "framework/window_calls.hpp"
 
@@ -79,6 +80,9 @@ constexpr std::array framework_calls{
     FrameworkCall{"framework:os|type", &os_type},
     FrameworkCall{"framework:app|version", &app_version},
     FrameworkCall{"framework:app|relaunch", &app_relaunch},
+    FrameworkCall{"framework:secrets|get", &secrets_get},
+    FrameworkCall{"framework:secrets|set", &secrets_set},
+    FrameworkCall{"framework:secrets|delete", &secrets_delete},
     FrameworkCall{"framework:log|write", &log_write},
 };
 

@@ -12,6 +12,7 @@
 #include "framework/app_config.hpp"
 #include "framework/invocation.hpp"
 #include "framework/relaunch.hpp"
+#include "framework/secret_store.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::framework {
@@ -23,6 +24,7 @@ bool is_framework_call(std::string_view command);
 struct FrameworkCallContext {
   GtkWindow* window;  // the calling page's window; null once it is gone
   const AppConfig& config;
+  SecretStore& secrets;
   // Ends the application; once it has let go of the single-instance guard, `start` runs the program
   // again.
   std::function<void(ProgramStart start)> relaunch;

@@ -175,8 +175,9 @@ export async function attachDriver(env, inspector) {
 }
 
 // The program started by WebKitWebDriver with --automation, its page loaded. Without `folders` it
-// gets fresh ones, removed when it is closed. `windowManager` puts one on the display first.
-export async function startLauncher({ folders: given, windowManager = false } = {}) {
+// gets fresh ones, removed when it is closed. `windowManager` puts one on the display first;
+// `beforeStart` runs with the program's environment once its session bus is there.
+export async function startLauncher({ folders: given, windowManager = false, beforeStart } = {}) {
   const folders = given ?? (await userFolders());
   let stopDriver = async () => {};
   let driver;
@@ -200,6 +201,7 @@ export async function startLauncher({ folders: given, windowManager = false } = 
     const started = await startDriver(env, folders.root);
     stopDriver = started.stop;
     env.DBUS_SESSION_BUS_ADDRESS = started.busAddress;
+    await beforeStart?.(env);
     driver = await newSession(started.port, { binary: launcherBinary(), args: ['--automation'] });
     await waitFor('the page and its bridge', () =>
       driver.executeScript('return document.readyState === "complete" && !!window.__KORVASH__'),
