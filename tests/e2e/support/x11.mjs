@@ -1,4 +1,5 @@
-// What the X server shows, read with xwininfo and xprop (x11-utils).
+// What the X server shows, read with xwininfo and xprop (x11-utils), and what a player's pointer and
+// keyboard do, sent with xdotool.
 import { run } from './processes.mjs';
 
 async function x11(display, command, args) {
@@ -7,23 +8,37 @@ async function x11(display, command, args) {
   return stdout;
 }
 
+// What `query` about a window says, or undefined when the window went before it was asked, as
+// windows do while a program starts or ends.
+const unlessGone = (query) =>
+  query.catch((error) => {
+    if (/BadWindow|BadDrawable|No such window/.test(error.message)) return undefined;
+    throw error;
+  });
+
 // The mapped top-level windows of the program's class, with their size, size hints and decorations.
+// Under a window manager they sit inside its frames, so the whole tree is searched.
 export async function mainWindows(display, windowClass = 'net.korvash.launcher') {
-  const tree = await x11(display, 'xwininfo', ['-root', '-children']);
+  const tree = await x11(display, 'xwininfo', ['-root', '-tree']);
   const windows = [];
   for (const line of tree.split('\n')) {
     const found = line.match(/^\s+(0x[0-9a-f]+) "[^"]*": \("([^"]*)" "([^"]*)"\)/);
     if (!found || found[3] !== windowClass) continue;
     const id = found[1];
-    const info = await x11(display, 'xwininfo', ['-id', id]);
-    if (!/Map State: IsViewable/.test(info)) continue;
-    const props = await x11(display, 'xprop', ['-id', id, 'WM_NAME', '_NET_WM_PID', 'WM_NORMAL_HINTS', '_MOTIF_WM_HINTS']);
+    const info = await unlessGone(x11(display, 'xwininfo', ['-id', id]));
+    if (!info || !/Map State: IsViewable/.test(info)) continue;
+    const props = await unlessGone(
+      x11(display, 'xprop', ['-id', id, 'WM_NAME', '_NET_WM_PID', 'WM_NORMAL_HINTS', '_MOTIF_WM_HINTS']),
+    );
+    if (!props) continue;
     const minimum = props.match(/program specified minimum size: (\d+) by (\d+)/);
     const motif = props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/);
     windows.push({
       id,
       title: props.match(/WM_NAME\(\w+\) = "(.*)"/)?.[1],
       pid: Number(props.match(/_NET_WM_PID\(CARDINAL\) = (\d+)/)?.[1]),
+      x: Number(info.match(/Absolute upper-left X:\s+(-?\d+)/)[1]),
+      y: Number(info.match(/Absolute upper-left Y:\s+(-?\d+)/)[1]),
       width: Number(info.match(/Width: (\d+)/)[1]),
       height: Number(info.match(/Height: (\d+)/)[1]),
       minimum: minimum && { width: Number(minimum[1]), height: Number(minimum[2]) },
@@ -33,3 +48,34 @@ export async function mainWindows(display, windowClass = 'net.korvash.launcher')
   }
   return windows;
 }
+
+// A property of the root window as xprop prints it, or undefined when it is not set.
+export async function rootProperty(display, name) {
+  const line = await x11(display, 'xprop', ['-root', name]);
+  return /not found|no such atom/.test(line) ? undefined : line.slice(line.indexOf('=') + 1).trim();
+}
+
+// Window `id` as the window system keeps it: mapped or not, its ICCCM state (Normal, Iconic,
+// Withdrawn), its EWMH states without the _NET_WM_STATE_ prefix, and where it is on the screen.
+export async function windowState(display, id) {
+  const info = await x11(display, 'xwininfo', ['-id', id]);
+  const props = await x11(display, 'xprop', ['-id', id, 'WM_STATE', '_NET_WM_STATE']);
+  const states = props.match(/_NET_WM_STATE\(ATOM\) = (.*)/)?.[1] ?? '';
+  const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return {
+    mapped: /Map State: IsViewable/.test(info),
+    wmState: props.match(/window state: (\w+)/)?.[1] ?? 'Withdrawn',
+    netStates: states
+      .split(',')
+      .map((state) => state.trim().replace(/^_NET_WM_STATE_/, ''))
+      .filter(Boolean)
+      .sort(),
+    x: number('Absolute upper-left X'),
+    y: number('Absolute upper-left Y'),
+    width: number('Width'),
+    height: number('Height'),
+  };
+}
+
+// Runs xdotool on `display` (mousemove, mousedown, mouseup, click, key, search, ...).
+export const xdotool = (display, ...args) => x11(display, 'xdotool', args);
