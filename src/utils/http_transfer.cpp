@@ -107,7 +107,8 @@ struct HttpTransfer::Curl {
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
     set(CURLOPT_LOW_SPEED_LIMIT, settings.stall_bytes_per_second);
     set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stall_time.count()));
-    if (!settings.trusted_certificates.empty()) set(CURLOPT_CAINFO, settings.trusted_certificates.c_str());
+    if (!settings.trusted_certificates.empty())
+      set(CURLOPT_CAINFO, settings.trusted_certificates.string().c_str());
     // Worker threads must not receive the signals libcurl would otherwise use for its time limits.
     set(CURLOPT_NOSIGNAL, 1L);
     // A proxy's own answer to CONNECT is not the server's head.
