@@ -213,28 +213,37 @@ TEST_F(PatchTest, ServerErrorEndsTheRun) {
   EXPECT_FALSE(fs::exists(game / "broken.txt"));
 }
 
+class PatchFileFailureTest : public PatchTest, public ::testing::WithParamInterface<testing::FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick = ScopedTransferSettings(testing::quick_transfer_settings());
+};
+
 // A file that breaks off or stalls ends the run, and nothing of it stays in the temporary folder.
-TEST_F(PatchTest, AFileThatBreaksOffOrStallsEndsTheRunAndLeavesNoTemporaryFile) {
-  ScopedTransferSettings quick(testing::quick_transfer_settings());
-  const testing::FailingAnswer cases[] = {
-      {"cut short", Answer{.body = "part", .framing = BodyFraming::cut_short, .declared_length = 100},
-       "Streaming error.\n"},
-      {"silent", Answer{.framing = BodyFraming::silent},
-       "Failed to download `{url}`.\nThe server stopped answering.\nOperation too slow."},
-      {"stalled", Answer{.body = "part", .framing = BodyFraming::stalled, .declared_length = 100},
-       "Streaming error.\nThe server stopped answering.\nOperation too slow."},
-  };
+TEST_P(PatchFileFailureTest, EndsTheRunAndLeavesNoTemporaryFile) {
+  const Answer& answer = GetParam().answer;
   testing::write_file(game / "file.bin", "old");
-  for (const auto& [name, answer, message] : cases) {
-    const auto url = publish({{"file.bin", "whole", std::nullopt, answer.declared_length, answer}});
-    const auto result = patch(url);
-    ASSERT_FALSE(result) << name;
-    EXPECT_THAT(result.error(), StartsWith(testing::with_url(message, file_url("file.bin")))) << name;
-    EXPECT_THAT(files_in(temp), IsEmpty()) << name;
-    EXPECT_EQ(testing::read_file(game / "file.bin"), "old") << name;
-    EXPECT_FALSE(fs::exists(game / "manifest.json")) << name;
-  }
+  const auto url = publish({{"file.bin", "whole", std::nullopt, answer.declared_length, answer}});
+  const auto result = patch(url);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error(), StartsWith(testing::with_url(GetParam().message, file_url("file.bin"))));
+  EXPECT_THAT(files_in(temp), IsEmpty());
+  EXPECT_EQ(testing::read_file(game / "file.bin"), "old");
+  EXPECT_FALSE(fs::exists(game / "manifest.json"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PatchFileFailureTest,
+    ::testing::Values(
+        testing::FailingAnswer{
+            "cut_short", Answer{.body = "part", .framing = BodyFraming::cut_short, .declared_length = 100},
+            "Streaming error.\n"},
+        testing::FailingAnswer{
+            "silent", Answer{.framing = BodyFraming::silent},
+            "Failed to download `{url}`.\nThe server stopped answering.\nOperation too slow."},
+        testing::FailingAnswer{
+            "stalled", Answer{.body = "part", .framing = BodyFraming::stalled, .declared_length = 100},
+            "Streaming error.\nThe server stopped answering.\nOperation too slow."}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PatchTest, DownloadWithTheWrongDigestIsSkippedAndTheOldFileKept) {
   testing::write_file(game / "a.txt", "old");
@@ -332,19 +341,25 @@ TEST_F(PatchTest, FailsBeforeAnyFileWithTheManifestsFault) {
               StartsWith("Failed to fetch manifest from `http://127.0.0.1:1/manifest.json`.\n"));
 }
 
-TEST_F(PatchTest, AManifestThatStallsOrHasNoEndFailsTheRunClearly) {
-  ScopedTransferSettings quick(testing::quick_transfer_settings());
-  const auto cases = testing::unending_text_answers("Failed to fetch manifest from `{url}`.",
-                                                    "Failed to read manifest response.");
-  for (const auto& [name, answer, message] : cases) {
-    const std::string url = server.url("/" + std::string(name) + "/manifest.json");
-    server.set_answer("/" + std::string(name) + "/manifest.json", answer);
-    const auto result = patch(url);
-    ASSERT_FALSE(result) << name;
-    EXPECT_THAT(result.error(), StartsWith(testing::with_url(message, url))) << name;
-  }
+class PatchManifestFailureTest : public PatchTest,
+                                 public ::testing::WithParamInterface<testing::FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick = ScopedTransferSettings(testing::quick_transfer_settings());
+};
+
+TEST_P(PatchManifestFailureTest, EndsTheRunBeforeAnyFile) {
+  server.set_answer("/lr1/manifest.json", GetParam().answer);
+  const std::string url = server.url("/lr1/manifest.json");
+  const auto result = patch(url);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error(), StartsWith(testing::with_url(GetParam().message, url)));
   EXPECT_THAT(file_requests(), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, PatchManifestFailureTest,
+                         ::testing::ValuesIn(testing::unending_text_answers(
+                             "Failed to fetch manifest from `{url}`.", "Failed to read manifest response.")),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PatchTest, NeedsAnInstalledGame) {
   fs::remove_all(game);

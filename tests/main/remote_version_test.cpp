@@ -120,21 +120,27 @@ TEST(FetchRemoteVersion, TellsNoAnswerFromABodyThatBreaksOff) {
   }
 }
 
+class RemoteVersionFailureTest : public ::testing::TestWithParam<testing::FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick_ = ScopedTransferSettings(testing::quick_transfer_settings());
+  testing::LoopbackHttpServer server_;
+};
+
 // A version check runs every few minutes: it must neither hang on a server that stopped answering nor
 // take in whatever a server sends.
-TEST(FetchRemoteVersion, EndsAStalledServerAndAnOversizedBodyClearly) {
-  ScopedTransferSettings quick(testing::quick_transfer_settings());
-  testing::LoopbackHttpServer server;
-  const auto cases = testing::unending_text_answers("Failed to fetch remote version from `{url}`.",
-                                                    "Failed to read remote version response.");
-  for (const auto& [name, answer, message] : cases) {
-    const std::string url = server.url("/" + std::string(name));
-    server.set_answer("/" + std::string(name), answer);
-    const auto reply = fetch_remote_version(url);
-    ASSERT_FALSE(reply.has_value()) << name;
-    EXPECT_THAT(reply.error(), StartsWith(testing::with_url(message, url))) << name;
-  }
+TEST_P(RemoteVersionFailureTest, EndsAStalledServerAndAnOversizedBodyClearly) {
+  server_.set_answer("/version", GetParam().answer);
+  const std::string url = server_.url("/version");
+  const auto reply = fetch_remote_version(url);
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_THAT(reply.error(), StartsWith(testing::with_url(GetParam().message, url)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RemoteVersionFailureTest,
+    ::testing::ValuesIn(testing::unending_text_answers("Failed to fetch remote version from `{url}`.",
+                                                       "Failed to read remote version response.")),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 struct LastModifiedCase {
   const char* name;

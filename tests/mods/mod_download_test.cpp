@@ -157,22 +157,28 @@ TEST_F(ModDownloadTest, AFailedDownloadLeavesTheStagingFolderAsItWas) {
   }
 }
 
+class ModDownloadStallTest : public ModDownloadTest, public ::testing::WithParamInterface<FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick = ScopedTransferSettings(testing::quick_transfer_settings());
+};
+
 // A server that stops answering must not hold the player's queue, and leaves nothing to extract.
-TEST_F(ModDownloadTest, AStalledServerEndsTheDownloadAndLeavesTheEarlierFile) {
-  ScopedTransferSettings quick(testing::quick_transfer_settings());
+TEST_P(ModDownloadStallTest, EndsTheDownloadAndLeavesTheEarlierFile) {
   stage("cool", "cool.k7z", "the earlier download");
-  for (const auto& failing : {
-           FailingAnswer{"silent", Answer{.framing = BodyFraming::silent},
-                         "Failed to initialize download from `{url}`.\nThe server stopped answering.\n"
-                         "Operation too slow."},
-           FailingAnswer{
-               "stalled",
-               Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20},
-               "Error while downloading file.\nThe server stopped answering.\nOperation too slow."},
-       }) {
-    expect_failure(failing, Files{{"cool.k7z", "the earlier download"}});
-  }
+  expect_failure(GetParam(), Files{{"cool.k7z", "the earlier download"}});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ModDownloadStallTest,
+    ::testing::Values(
+        FailingAnswer{"silent", Answer{.framing = BodyFraming::silent},
+                      "Failed to initialize download from `{url}`.\nThe server stopped answering.\n"
+                      "Operation too slow."},
+        FailingAnswer{
+            "stalled",
+            Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20},
+            "Error while downloading file.\nThe server stopped answering.\nOperation too slow."}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // Without a size, nothing but the player bounds a body that goes on at full speed.
 TEST_F(ModDownloadTest, ACancelEndsAStalledOrEndlessBodyAndLeavesNoFile) {

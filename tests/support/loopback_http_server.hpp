@@ -94,6 +94,9 @@ class LoopbackHttpServer {
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       serve(request, response);
     });
+    // A chunk's head and its data go out as two writes; held back for an acknowledgement, each chunk
+    // would wait for the client's delayed one.
+    server_->set_tcp_nodelay(true);
     port_ = server_->bind_to_any_port("127.0.0.1");
     // Connections made before the loop accepts wait in the listen queue, so clients may start at once.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
