@@ -28,7 +28,7 @@ Result<std::string> download_mod_file(AppHandlePtr app, const State& state, std:
   }
   const auto destination = staging / filename;
   if (auto downloaded =
-          download_to_file(url, destination, app.get(), cancel.get(), PartialDownload::discarded);
+          download_to_file(url, destination, app.get(), cancel.get(), BodyPlacement::beside_destination);
       !downloaded) {
     return fail(downloaded.error());
   }

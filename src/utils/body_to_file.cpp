@@ -17,8 +17,8 @@ constexpr long receive_buffer_size = 256 * 1024;
 class BodyTransfer {
  public:
   BodyTransfer(const std::filesystem::path& file, const std::atomic<bool>* cancel,
-               const BodyProgressHook& on_piece)
-      : path_(file), cancel_(cancel), on_piece_(on_piece) {}
+               const BodyProgressHook& on_piece, std::optional<std::uint64_t> size_limit)
+      : path_(file), cancel_(cancel), on_piece_(on_piece), size_limit_(size_limit) {}
 
   std::expected<StoredBody, BodyFailure> run(HttpSession& session, const std::string& url) {
     HttpTransfer transfer(session, url);
@@ -28,17 +28,21 @@ class BodyTransfer {
     transfer.on_wait([this] { return keep_waiting(); });
     const Result<> outcome = transfer.perform();
 
-    if (cancelled_) return discard();
-    if (failure_) return std::unexpected(std::move(*failure_));
+    if (cancelled_) return discard(cancelled());
+    if (failure_) return discard(std::move(*failure_));
     if (refused_) return StoredBody{head_, 0};
+    if (oversized_) {
+      remove_file();
+      return StoredBody{head_, 0, true};
+    }
     if (!outcome) {
       if (!file_) return std::unexpected(BodyFailure{BodyFault::request, outcome.error(), {}});
       // The flag is looked at before the failed read, as it is before every piece.
-      if (cancel_requested()) return discard();
-      return std::unexpected(BodyFailure{BodyFault::read, outcome.error(), {}});
+      if (cancel_requested()) return discard(cancelled());
+      return discard(BodyFailure{BodyFault::read, outcome.error(), {}});
     }
     if (const std::error_code error = close_file(std::move(file_)))
-      return std::unexpected(BodyFailure{BodyFault::write, {}, error});
+      return discard(BodyFailure{BodyFault::write, {}, error});
     return StoredBody{head_, received_};
   }
 
@@ -49,18 +53,27 @@ class BodyTransfer {
       refused_ = true;
       return false;
     }
+    if (head.content_length && exceeds_limit(*head.content_length)) {
+      oversized_ = true;
+      return false;
+    }
     auto created = create_file_for_write(path_);
     if (!created) {
       failure_ = BodyFailure{BodyFault::create, {}, created.error()};
       return false;
     }
     file_ = std::move(*created);
+    created_ = true;
     return true;
   }
 
   bool take(std::string_view piece) {
     if (cancel_requested()) {
       cancelled_ = true;
+      return false;
+    }
+    if (exceeds_limit(received_ + piece.size())) {
+      oversized_ = true;
       return false;
     }
     if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size()) {
@@ -82,23 +95,38 @@ class BodyTransfer {
 
   bool body_complete() const { return head_.content_length && received_ >= *head_.content_length; }
 
+  bool exceeds_limit(std::uint64_t size) const { return size_limit_ && size > *size_limit_; }
+
   bool cancel_requested() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
 
-  // An error of the removal is ignored: the cancel is what is reported.
-  std::unexpected<BodyFailure> discard() {
+  static BodyFailure cancelled() { return BodyFailure{BodyFault::cancelled, {}, {}}; }
+
+  // Once the file exists, a failure takes it away: what is left of a broken body is of no use to anyone,
+  // and must not be taken for the file.
+  std::unexpected<BodyFailure> discard(BodyFailure failure) {
+    remove_file();
+    return std::unexpected(std::move(failure));
+  }
+
+  // An error of the removal is ignored: what led to it is what is reported.
+  void remove_file() {
     file_.reset();
+    if (!created_) return;
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
-    return std::unexpected(BodyFailure{BodyFault::cancelled, {}, {}});
   }
 
   const std::filesystem::path& path_;
   const std::atomic<bool>* cancel_;
   const BodyProgressHook& on_piece_;
 
+  const std::optional<std::uint64_t> size_limit_;
+
   File file_;
+  bool created_ = false;
   ResponseHead head_;
   bool refused_ = false;
+  bool oversized_ = false;
   bool cancelled_ = false;
   std::optional<BodyFailure> failure_;
   std::uint64_t received_ = 0;
@@ -109,8 +137,9 @@ class BodyTransfer {
 std::expected<StoredBody, BodyFailure> stream_body_to_file(HttpSession& session, const std::string& url,
                                                            const std::filesystem::path& file,
                                                            const std::atomic<bool>* cancel,
-                                                           const BodyProgressHook& on_piece) {
-  return BodyTransfer(file, cancel, on_piece).run(session, url);
+                                                           const BodyProgressHook& on_piece,
+                                                           std::optional<std::uint64_t> size_limit) {
+  return BodyTransfer(file, cancel, on_piece, size_limit).run(session, url);
 }
 
 }  // namespace korvash

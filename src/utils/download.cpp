@@ -48,8 +48,12 @@ void report_piece(AppHandle* app, const ResponseHead& head, std::uint64_t receiv
   emit_progress(app, {ProgressState::downloading, total, total != 0 ? std::min(received, total) : received});
 }
 
-Result<> receive(const std::string& url, const fs::path& destination, const fs::path& writing,
-                 AppHandle* app, const std::atomic<bool>* cancel) {
+}  // namespace
+
+Result<> download_to_file(const std::string& url, const fs::path& destination, AppHandle* app,
+                          const std::atomic<bool>* cancel, BodyPlacement placement) {
+  const fs::path writing =
+      placement == BodyPlacement::at_destination ? destination : partial_path(destination);
   HttpSession session;
   const auto body = stream_body_to_file(
       session, url, writing, cancel,
@@ -58,37 +62,27 @@ Result<> receive(const std::string& url, const fs::path& destination, const fs::
   if (!body->head.succeeded()) {
     return fail(fmt::format("Download failed with HTTP status {} for `{}`.", body->head.status, url));
   }
+  // Errors of the removals are ignored: the failure that led there is the one to report.
+  std::error_code ignored;
   if (body->received == 0) {
+    fs::remove(writing, ignored);
     return fail(fmt::format("Downloaded 0 bytes from `{}`. The file may not exist on the server.", url));
   }
   // A body written under another name takes the destination's only now that it is complete.
   if (writing != destination) {
     std::error_code error;
     fs::rename(writing, destination, error);
-    if (error) return fail(creation_failure(destination, error));
+    if (error) {
+      fs::remove(writing, ignored);
+      return fail(creation_failure(destination, error));
+    }
   }
   return {};
 }
 
-}  // namespace
-
-Result<> download_to_file(const std::string& url, const std::filesystem::path& destination,
-                          AppHandle* app, const std::atomic<bool>* cancel,
-                          PartialDownload policy) {
-  if (policy == PartialDownload::kept) return receive(url, destination, destination, app, cancel);
-  const fs::path writing = partial_path(destination);
-  Result<> outcome = receive(url, destination, writing, app, cancel);
-  // An error of the removal is ignored: the failure that led here is the one to report.
-  if (!outcome) {
-    std::error_code ignored;
-    fs::remove(writing, ignored);
-  }
-  return outcome;
-}
-
 Result<> download_with_progress(const std::string& url, const std::filesystem::path& destination,
                                 AppHandle* app, const std::atomic<bool>* cancel) {
-  return download_to_file(url, destination, app, cancel, PartialDownload::kept);
+  return download_to_file(url, destination, app, cancel, BodyPlacement::at_destination);
 }
 
 }  // namespace korvash

@@ -7,6 +7,8 @@
 #include <exception>
 #include <memory>
 
+#include "utils/transfer_settings.hpp"
+
 namespace korvash {
 namespace {
 
@@ -78,6 +80,8 @@ struct HttpTransfer::Curl {
   WaitHook wait_hook;
   bool head_received = false;
   bool block_has_location = false;
+  bool secure_origin = false;
+  bool redirected = false;
   // A hook's exception may not unwind through libcurl; it is carried past it instead.
   std::exception_ptr hook_exception;
 
@@ -94,9 +98,17 @@ struct HttpTransfer::Curl {
     set(CURLOPT_ERRORBUFFER, error_text);
     set(CURLOPT_URL, request_url(url).c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What was asked for over TLS is never fetched without it.
+    secure_origin = starts_with_ignoring_case(url, "https:");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure_origin ? "https" : "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, max_redirects);
+    const TransferSettings& settings = transfer_settings();
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
+    set(CURLOPT_LOW_SPEED_LIMIT, settings.stall_bytes_per_second);
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stall_time.count()));
+    if (!settings.trusted_certificates.empty())
+      set(CURLOPT_CAINFO, settings.trusted_certificates.string().c_str());
     // Worker threads must not receive the signals libcurl would otherwise use for its time limits.
     set(CURLOPT_NOSIGNAL, 1L);
     // A proxy's own answer to CONNECT is not the server's head.
@@ -127,6 +139,7 @@ struct HttpTransfer::Curl {
       const bool interim = status >= 100 && status <= 199;
       const bool redirect = status >= 300 && status <= 399 && block_has_location;
       block_has_location = false;
+      redirected = redirected || redirect;
       if (interim || redirect) return true;
       return finish_head(status);
     }
@@ -159,6 +172,24 @@ struct HttpTransfer::Curl {
 
   std::string describe(CURLcode code) const {
     return error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(code));
+  }
+
+  // The client's description, led by what it means for the player where the client's words alone say
+  // little.
+  std::string explain(CURLcode code) const {
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      // Only the limits of the transfer settings run out: the connection's, or the stall's once the
+      // request is out.
+      long request_size = 0;
+      curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &request_size);
+      const char* meaning =
+          request_size > 0 ? "The server stopped answering." : "The server could not be reached in time.";
+      return std::string(meaning) + "\n" + describe(code);
+    }
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && secure_origin && redirected) {
+      return "The server redirected the secure (https) address to one that is not secure, which is refused.";
+    }
+    return describe(code);
   }
 
   static std::size_t receive_header(char* data, std::size_t size, std::size_t count, void* self) {
@@ -237,7 +268,7 @@ Result<> HttpTransfer::perform() {
   if (curl_->setup != CURLE_OK) return fail(curl_->describe(curl_->setup));
   const CURLcode code = curl_easy_perform(curl_->handle);
   if (curl_->hook_exception) std::rethrow_exception(curl_->hook_exception);
-  if (code != CURLE_OK) return fail(curl_->describe(code));
+  if (code != CURLE_OK) return fail(curl_->explain(code));
   if (!curl_->head_received) curl_->finish_head();
   return {};
 }

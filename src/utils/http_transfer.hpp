@@ -40,8 +40,10 @@ class HttpSession {
 };
 
 // One HTTP request with the launcher's client defaults: a libcurl handle of its own or the session's,
-// redirects followed (at most 10, over http and https only), the system's CA store and proxy variables as
-// libcurl reads them, no time limit and no header of ours. Each hook may end the transfer by returning false.
+// redirects followed (at most 10, over http and https only, and from an https address over https only),
+// the system's CA store and proxy variables as libcurl reads them, and no header of ours. It ends when
+// connecting or the server stalls beyond the limits of `transfer_settings()`; there is no limit on the
+// whole. Each hook may end the transfer by returning false.
 class HttpTransfer {
  public:
   // Once, when the head of the final answer is complete, before any of its body.
@@ -67,7 +69,8 @@ class HttpTransfer {
   void on_wait(WaitHook hook);
 
   // Runs the transfer to its end on this thread. The error is the client's description of what went
-  // wrong, also when a hook ended the transfer.
+  // wrong, also when a hook ended the transfer; a stall, a connection that timed out and a refused
+  // redirect are first told in the player's words.
   Result<> perform();
 
   // Whether the head of the final answer arrived, so a failure came while its body was read.

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "app_profile/k7/korvash_profile.hpp"
+#include "support/failing_answer.hpp"
 #include "support/loopback_http_server.hpp"
 #include "support/progress_events.hpp"
 #include "support/published_edition.hpp"
+#include "support/quick_transfer_settings.hpp"
 #include "support/recording_app_handle.hpp"
 #include "support/temp_folder.hpp"
 #include "utils/file_sha256.hpp"
 #include "utils/progress_info.hpp"
+#include "utils/transfer_settings.hpp"
 
 namespace korvash::k7 {
 namespace {
@@ -147,17 +150,36 @@ TEST_F(PatchTest, PathsSharingATemporaryNameAreBothPlaced) {
   EXPECT_EQ(testing::read_file(game / "a" / "c.dat"), "third");
 }
 
-TEST_F(PatchTest, CurrentNeverPassesTheTotal) {
+// A body longer than the manifest's size cannot be the listed file: it is skipped as a mismatch is, and
+// a server that sends without end cannot fill the disk.
+TEST_F(PatchTest, AFileLongerThanItsListedSizeIsSkippedWithoutReadingOn) {
+  testing::write_file(game / "endless.bin", "old");
   const std::string content(300 * 1024, 'x');
-  const auto url = publish({{"understated.bin", content, std::nullopt, 10}});
+  const auto url = publish(
+      {{"fine.txt", "fine"},
+       {"announced.bin", content, std::nullopt, 10},
+       {"chunked.bin", content, std::nullopt, 10, Answer{.body = content, .framing = BodyFraming::chunked}},
+       {"endless.bin", "0123456789", std::nullopt, std::nullopt, Answer{.framing = BodyFraming::endless}}});
 
-  ASSERT_EQ(patch(url), (PatchResult{{"understated.bin"}, {}}));
+  ::testing::internal::CaptureStderr();
+  const auto result = patch(url);
+  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_THAT(result->repaired, ElementsAre("fine.txt"));
+  EXPECT_THAT(result->skipped, UnorderedElementsAre("announced.bin", "chunked.bin", "endless.bin"));
+  EXPECT_THAT(
+      diagnostics,
+      HasSubstr("[patch_update] `endless.bin` is larger than its listed size (10 bytes). Skipping.\n"));
+  EXPECT_EQ(testing::read_file(game / "endless.bin"), "old");
+  EXPECT_FALSE(fs::exists(game / "announced.bin"));
+  EXPECT_FALSE(fs::exists(game / "chunked.bin"));
+  EXPECT_THAT(files_in(temp), IsEmpty());
+  EXPECT_TRUE(fs::exists(game / "manifest.json"));
   for (const auto& step : progress_of(app)) {
     if (step.state == ProgressState::downloading) {
-      EXPECT_EQ(step, (ProgressInfo{ProgressState::downloading, 10, 10}));
+      EXPECT_LE(step.current, step.total);
     }
   }
-  EXPECT_EQ(testing::read_file(game / "understated.bin"), content);
 }
 
 TEST_F(PatchTest, SkipsAFileTheServerDoesNotOffer) {
@@ -191,18 +213,37 @@ TEST_F(PatchTest, ServerErrorEndsTheRun) {
   EXPECT_FALSE(fs::exists(game / "broken.txt"));
 }
 
-TEST_F(PatchTest, BodyCutShortEndsTheRunAndKeepsWhatCame) {
-  const auto url =
-      publish({{"cut.bin", "whole", std::nullopt, std::nullopt,
-                Answer{.body = "part", .framing = BodyFraming::cut_short, .declared_length = 100}}});
+class PatchFileFailureTest : public PatchTest, public ::testing::WithParamInterface<testing::FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick = ScopedTransferSettings(testing::quick_transfer_settings());
+};
 
+// A file that breaks off or stalls ends the run, and nothing of it stays in the temporary folder.
+TEST_P(PatchFileFailureTest, EndsTheRunAndLeavesNoTemporaryFile) {
+  const Answer& answer = GetParam().answer;
+  testing::write_file(game / "file.bin", "old");
+  const auto url = publish({{"file.bin", "whole", std::nullopt, answer.declared_length, answer}});
   const auto result = patch(url);
   ASSERT_FALSE(result);
-  EXPECT_THAT(result.error(), StartsWith("Streaming error.\n"));
-  EXPECT_EQ(testing::read_file(temp / "patch_cut.bin"), "part");
-  EXPECT_FALSE(fs::exists(game / "cut.bin"));
+  EXPECT_THAT(result.error(), StartsWith(testing::with_url(GetParam().message, file_url("file.bin"))));
+  EXPECT_THAT(files_in(temp), IsEmpty());
+  EXPECT_EQ(testing::read_file(game / "file.bin"), "old");
   EXPECT_FALSE(fs::exists(game / "manifest.json"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PatchFileFailureTest,
+    ::testing::Values(
+        testing::FailingAnswer{
+            "cut_short", Answer{.body = "part", .framing = BodyFraming::cut_short, .declared_length = 100},
+            "Streaming error.\n"},
+        testing::FailingAnswer{
+            "silent", Answer{.framing = BodyFraming::silent},
+            "Failed to download `{url}`.\nThe server stopped answering.\nOperation too slow."},
+        testing::FailingAnswer{
+            "stalled", Answer{.body = "part", .framing = BodyFraming::stalled, .declared_length = 100},
+            "Streaming error.\nThe server stopped answering.\nOperation too slow."}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PatchTest, DownloadWithTheWrongDigestIsSkippedAndTheOldFileKept) {
   testing::write_file(game / "a.txt", "old");
@@ -255,7 +296,8 @@ TEST_F(PatchTest, RefusedPathsComeFirstUnderSkippedAndAreNeverFetched) {
 }
 
 TEST_F(PatchTest, CancelDuringASlowBodyRemovesTheTemporaryFile) {
-  server.set_answer("/slow/manifest.json", Answer{.body = testing::manifest_text({{"big.bin", "whatever"}})});
+  server.set_answer("/slow/manifest.json",
+                    Answer{.body = testing::manifest_text({{"big.bin", "whatever", std::nullopt, 1 << 30}})});
   server.set_answer(
       "/slow/files/big.bin",
       Answer{.body = std::string(4096, 'x'), .framing = BodyFraming::stalled, .declared_length = 1 << 30});
@@ -298,6 +340,26 @@ TEST_F(PatchTest, FailsBeforeAnyFileWithTheManifestsFault) {
   EXPECT_THAT(unreachable.error(),
               StartsWith("Failed to fetch manifest from `http://127.0.0.1:1/manifest.json`.\n"));
 }
+
+class PatchManifestFailureTest : public PatchTest,
+                                 public ::testing::WithParamInterface<testing::FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick = ScopedTransferSettings(testing::quick_transfer_settings());
+};
+
+TEST_P(PatchManifestFailureTest, EndsTheRunBeforeAnyFile) {
+  server.set_answer("/lr1/manifest.json", GetParam().answer);
+  const std::string url = server.url("/lr1/manifest.json");
+  const auto result = patch(url);
+  ASSERT_FALSE(result);
+  EXPECT_THAT(result.error(), StartsWith(testing::with_url(GetParam().message, url)));
+  EXPECT_THAT(file_requests(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PatchManifestFailureTest,
+                         ::testing::ValuesIn(testing::unending_text_answers(
+                             "Failed to fetch manifest from `{url}`.", "Failed to read manifest response.")),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PatchTest, NeedsAnInstalledGame) {
   fs::remove_all(game);

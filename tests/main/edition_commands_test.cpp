@@ -93,7 +93,8 @@ TEST_F(EditionCommandsTest, InstallAndPatchClearTheFlagEvenForAnUnknownApp) {
 }
 
 TEST_F(EditionCommandsTest, CancelTaskStopsARunningPatch) {
-  server.set_answer("/slow/manifest.json", Answer{.body = testing::manifest_text({{"big.bin", "x"}})});
+  server.set_answer("/slow/manifest.json",
+                    Answer{.body = testing::manifest_text({{"big.bin", "x", std::nullopt, 1 << 30}})});
   server.set_answer(
       "/slow/files/big.bin",
       Answer{.body = std::string(4096, 'x'), .framing = BodyFraming::stalled, .declared_length = 1 << 30});

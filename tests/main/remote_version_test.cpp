@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_answer.hpp"
 #include "support/loopback_http_server.hpp"
+#include "support/quick_transfer_settings.hpp"
+#include "utils/transfer_settings.hpp"
 
 namespace korvash {
 namespace {
@@ -117,6 +120,28 @@ TEST(FetchRemoteVersion, TellsNoAnswerFromABodyThatBreaksOff) {
   }
 }
 
+class RemoteVersionFailureTest : public ::testing::TestWithParam<testing::FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick_ = ScopedTransferSettings(testing::quick_transfer_settings());
+  testing::LoopbackHttpServer server_;
+};
+
+// A version check runs every few minutes: it must neither hang on a server that stopped answering nor
+// take in whatever a server sends.
+TEST_P(RemoteVersionFailureTest, EndsAStalledServerAndAnOversizedBodyClearly) {
+  server_.set_answer("/version", GetParam().answer);
+  const std::string url = server_.url("/version");
+  const auto reply = fetch_remote_version(url);
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_THAT(reply.error(), StartsWith(testing::with_url(GetParam().message, url)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RemoteVersionFailureTest,
+    ::testing::ValuesIn(testing::unending_text_answers("Failed to fetch remote version from `{url}`.",
+                                                       "Failed to read remote version response.")),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 struct LastModifiedCase {
   const char* name;
   Answer answer;
@@ -165,6 +190,15 @@ TEST(FetchLastModified, RejectsWhenNoAnswerComes) {
     ASSERT_FALSE(unanswered.has_value()) << url;
     EXPECT_THAT(unanswered.error(), StartsWith("Failed to send HEAD request to `" + url + "`.\n"));
   }
+
+  ScopedTransferSettings quick(testing::quick_transfer_settings());
+  testing::LoopbackHttpServer server;
+  server.set_answer("/file.zip", Answer{.framing = BodyFraming::silent});
+  const std::string url = server.url("/file.zip");
+  const auto stalled = fetch_last_modified(url);
+  ASSERT_FALSE(stalled.has_value());
+  EXPECT_THAT(stalled.error(),
+              StartsWith("Failed to send HEAD request to `" + url + "`.\nThe server stopped answering.\n"));
 }
 
 }  // namespace

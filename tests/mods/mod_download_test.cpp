@@ -9,10 +9,13 @@
 #include <memory>
 
 #include "mod_test_folders.hpp"
+#include "support/failing_answer.hpp"
 #include "support/loopback_http_server.hpp"
 #include "support/progress_events.hpp"
+#include "support/quick_transfer_settings.hpp"
 #include "support/recording_app_handle.hpp"
 #include "utils/progress_info.hpp"
+#include "utils/transfer_settings.hpp"
 
 namespace korvash {
 namespace {
@@ -20,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Answer;
 using testing::BodyFraming;
+using testing::FailingAnswer;
 using ::testing::IsEmpty;
 using testing::ModFolderTest;
 using testing::snapshot;
@@ -52,6 +56,17 @@ class ModDownloadTest : public ModFolderTest {
   }
 
   std::vector<ProgressInfo> progress() const { return testing::progress_of(*app); }
+
+  // A failed download gives its text and leaves the staging folder, created all the same, as `before`.
+  void expect_failure(const FailingAnswer& failing, const Files& before) {
+    server->set_answer("/cool.k7z", failing.answer);
+    const auto reply = download("/cool.k7z");
+    ASSERT_FALSE(reply) << failing.name;
+    EXPECT_THAT(reply.error(), StartsWith(testing::with_url(failing.message, server->url("/cool.k7z"))))
+        << failing.name;
+    ASSERT_TRUE(fs::is_directory(staging)) << failing.name;
+    EXPECT_EQ(snapshot(staging), before) << failing.name;
+  }
 
   void cancel() { state.read()->cancel_flag->store(true); }
 
@@ -123,12 +138,7 @@ TEST_F(ModDownloadTest, EventsFollowTheTotalThatTheAnswerGives) {
 // A failed download must leave nothing that extraction or deployment would pick up, and an earlier file
 // of the same name stays as it was.
 TEST_F(ModDownloadTest, AFailedDownloadLeavesTheStagingFolderAsItWas) {
-  struct Case {
-    const char* name;
-    Answer answer;
-    std::string message;  // "{url}" stands for the address
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FailingAnswer> cases = {
       {"not found", Answer{.status = 404, .body = "<html>Not Found</html>"},
        "Download failed with HTTP status 404 for `{url}`."},
       {"empty body", Answer{.body = ""},
@@ -138,33 +148,50 @@ TEST_F(ModDownloadTest, AFailedDownloadLeavesTheStagingFolderAsItWas) {
        "Error while downloading file.\n"},
   };
   for (const bool earlier_file : {false, true}) {
-    for (const auto& [name, answer, message] : cases) {
+    for (const auto& failing : cases) {
       fs::remove_all(staging);
       if (earlier_file) stage("cool", "cool.k7z", "the earlier download");
-      const auto before = earlier_file ? Files{{"cool.k7z", "the earlier download"}} : Files{};
-      server->set_answer("/cool.k7z", answer);
-      std::string expected = message;
-      if (const auto at = expected.find("{url}"); at != std::string::npos) {
-        expected.replace(at, 5, server->url("/cool.k7z"));
-      }
-
-      const auto reply = download("/cool.k7z");
-      ASSERT_FALSE(reply) << name;
-      EXPECT_THAT(reply.error(), StartsWith(expected)) << name;
-      ASSERT_TRUE(fs::is_directory(staging)) << name;
-      EXPECT_EQ(snapshot(staging), before) << name << (earlier_file ? ", with an earlier file" : "");
+      SCOPED_TRACE(earlier_file ? "with an earlier file" : "without an earlier file");
+      expect_failure(failing, earlier_file ? Files{{"cool.k7z", "the earlier download"}} : Files{});
     }
   }
 }
 
-TEST_F(ModDownloadTest, ACancelEndsAStalledBodyAndLeavesNoFile) {
-  server->set_answer(
-      "/cool.k7z",
-      Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20});
-  app->on_event = [&] { cancel(); };
-  EXPECT_EQ(download("/cool.k7z"), fail("CANCELLED"));
-  EXPECT_FALSE(progress().empty());
-  EXPECT_EQ(snapshot(staging), Files{});
+class ModDownloadStallTest : public ModDownloadTest, public ::testing::WithParamInterface<FailingAnswer> {
+ protected:
+  ScopedTransferSettings quick = ScopedTransferSettings(testing::quick_transfer_settings());
+};
+
+// A server that stops answering must not hold the player's queue, and leaves nothing to extract.
+TEST_P(ModDownloadStallTest, EndsTheDownloadAndLeavesTheEarlierFile) {
+  stage("cool", "cool.k7z", "the earlier download");
+  expect_failure(GetParam(), Files{{"cool.k7z", "the earlier download"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ModDownloadStallTest,
+    ::testing::Values(
+        FailingAnswer{"silent", Answer{.framing = BodyFraming::silent},
+                      "Failed to initialize download from `{url}`.\nThe server stopped answering.\n"
+                      "Operation too slow."},
+        FailingAnswer{
+            "stalled",
+            Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20},
+            "Error while downloading file.\nThe server stopped answering.\nOperation too slow."}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Without a size, nothing but the player bounds a body that goes on at full speed.
+TEST_F(ModDownloadTest, ACancelEndsAStalledOrEndlessBodyAndLeavesNoFile) {
+  for (const Answer& answer :
+       {Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20},
+        Answer{.framing = BodyFraming::endless}}) {
+    app = std::make_shared<WatchingAppHandle>();
+    server->set_answer("/cool.k7z", answer);
+    app->on_event = [&] { cancel(); };
+    EXPECT_EQ(download("/cool.k7z"), fail("CANCELLED"));
+    EXPECT_FALSE(progress().empty());
+    EXPECT_EQ(snapshot(staging), Files{});
+  }
 }
 
 TEST_F(ModDownloadTest, AFlagLeftSetByAnEarlierCancelIsClearedAtTheStart) {

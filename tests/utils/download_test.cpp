@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -12,15 +13,17 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/failing_answer.hpp"
 #include "support/loopback_http_server.hpp"
 #include "support/progress_events.hpp"
+#include "support/quick_transfer_settings.hpp"
 #include "support/recording_app_handle.hpp"
 #include "support/temp_folder.hpp"
 #include "utils/progress_info.hpp"
+#include "utils/transfer_settings.hpp"
 
 extern char** environ;
 
@@ -77,6 +80,12 @@ class DownloadTest : public ::testing::Test {
     return running.get();
   }
 
+  // Nothing of a failed download may stay: neither at the destination nor beside it.
+  void expect_nothing_left() const {
+    EXPECT_TRUE(fs::is_empty(folder_.path())) << fs::directory_iterator(folder_.path())->path();
+  }
+
+  ScopedTransferSettings quick_ = ScopedTransferSettings(testing::quick_transfer_settings());
   std::unique_ptr<testing::LoopbackHttpServer> server_ = std::make_unique<testing::LoopbackHttpServer>();
   testing::TempFolder folder_;
   fs::path destination_ = folder_ / "download.bin";
@@ -102,12 +111,18 @@ TEST_F(DownloadTest, ReportsTotalZeroWithoutAContentLength) {
   expect_steady_progress(progress_of(app_), 0, body.size());
 }
 
-TEST_F(DownloadTest, StopsCountingAtTheContentLength) {
-  server_->set_answer("/game.zip", Answer{.body = std::string(5000, 'x'),
-                                          .framing = BodyFraming::declared_shorter,
-                                          .declared_length = 1000});
-  ASSERT_EQ(download("/game.zip"), Result<>());
-  expect_steady_progress(progress_of(app_), 1000, 1000);
+// The Content-Length bounds the body: what the server sends beyond it is never read, even without end.
+TEST_F(DownloadTest, ReadsNoMoreThanTheContentLength) {
+  for (const Answer& answer : {Answer{.body = std::string(5000, 'x'),
+                              .framing = BodyFraming::declared_shorter,
+                              .declared_length = 1000},
+                               Answer{.framing = BodyFraming::endless, .declared_length = 1000}}) {
+    server_->set_answer("/game.zip", answer);
+    testing::RecordingAppHandle app;
+    ASSERT_EQ(download_with_progress(server_->url("/game.zip"), destination_, &app, nullptr), Result<>());
+    EXPECT_EQ(fs::file_size(destination_), 1000u);
+    expect_steady_progress(progress_of(app), 1000, 1000);
+  }
 }
 
 TEST_F(DownloadTest, FollowsARedirect) {
@@ -124,64 +139,44 @@ TEST_F(DownloadTest, WorksWithoutAnApplicationHandle) {
   EXPECT_EQ(testing::read_file(destination_), "game");
 }
 
-enum class FileAfter { absent, empty, partial };
+class DownloadFailureTest : public DownloadTest,
+                            public ::testing::WithParamInterface<testing::FailingAnswer> {};
 
-struct FailureCase {
-  const char* name;
-  Answer answer;
-  std::string message;  // "{url}" stands for the address
-  FileAfter file;
-};
-
-void PrintTo(const FailureCase& test_case, std::ostream* out) {
-  *out << test_case.name;
-}
-
-class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(DownloadFailureTest, FailsWithItsMessage) {
+TEST_P(DownloadFailureTest, FailsWithItsMessageAndLeavesNothing) {
   server_->set_answer("/game.zip", GetParam().answer);
-  const std::string url = server_->url("/game.zip");
-  std::string message = GetParam().message;
-  if (const auto at = message.find("{url}"); at != std::string::npos) message.replace(at, 5, url);
-
   const auto result = download("/game.zip");
   ASSERT_FALSE(result.has_value());
-  EXPECT_THAT(result.error(), StartsWith(message));
-  switch (GetParam().file) {
-    case FileAfter::absent:
-      EXPECT_FALSE(fs::exists(destination_));
-      EXPECT_THAT(progress_of(app_), IsEmpty());
-      break;
-    case FileAfter::empty:
-      EXPECT_EQ(testing::read_file(destination_), "");
-      EXPECT_THAT(progress_of(app_), IsEmpty());
-      break;
-    case FileAfter::partial:
-      EXPECT_EQ(testing::read_file(destination_), GetParam().answer.body);
-      expect_steady_progress(progress_of(app_), GetParam().answer.declared_length,
-                             GetParam().answer.body.size());
-      break;
+  EXPECT_THAT(result.error(), StartsWith(testing::with_url(GetParam().message, server_->url("/game.zip"))));
+  expect_nothing_left();
+  // Pieces that came before the failure were reported as they came.
+  const auto progress = progress_of(app_);
+  if (!progress.empty()) {
+    expect_steady_progress(progress, GetParam().answer.declared_length, GetParam().answer.body.size());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadFailureTest,
-    ::testing::Values(FailureCase{"not_found", Answer{.status = 404, .body = "<html>Not Found</html>"},
-                                  "Download failed with HTTP status 404 for `{url}`.", FileAfter::absent},
-                      FailureCase{"server_error", Answer{.status = 500},
-                                  "Download failed with HTTP status 500 for `{url}`.", FileAfter::absent},
-                      FailureCase{"empty_body", Answer{.body = ""},
-                                  "Downloaded 0 bytes from `{url}`. The file may not exist on the server.",
-                                  FileAfter::empty},
-                      FailureCase{"empty_chunked_body", Answer{.body = "", .framing = BodyFraming::chunked},
-                                  "Downloaded 0 bytes from `{url}`. The file may not exist on the server.",
-                                  FileAfter::empty},
-                      FailureCase{"cut_short",
-                                  Answer{.body = std::string(40, 'p'),
-                                         .framing = BodyFraming::cut_short,
-                                         .declared_length = 100},
-                                  "Error while downloading file.\n", FileAfter::partial}),
+    ::testing::Values(
+        testing::FailingAnswer{"not_found", Answer{.status = 404, .body = "<html>Not Found</html>"},
+                               "Download failed with HTTP status 404 for `{url}`."},
+        testing::FailingAnswer{"server_error", Answer{.status = 500},
+                               "Download failed with HTTP status 500 for `{url}`."},
+        testing::FailingAnswer{"empty_body", Answer{.body = ""},
+                               "Downloaded 0 bytes from `{url}`. The file may not exist on the server."},
+        testing::FailingAnswer{"empty_chunked_body", Answer{.body = "", .framing = BodyFraming::chunked},
+                               "Downloaded 0 bytes from `{url}`. The file may not exist on the server."},
+        testing::FailingAnswer{
+            "cut_short",
+            Answer{.body = std::string(40, 'p'), .framing = BodyFraming::cut_short, .declared_length = 100},
+            "Error while downloading file.\n"},
+        testing::FailingAnswer{
+            "silent", Answer{.framing = BodyFraming::silent},
+            "Failed to initialize download from `{url}`.\nThe server stopped answering.\n"},
+        testing::FailingAnswer{
+            "stalled",
+            Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20},
+            "Error while downloading file.\nThe server stopped answering.\n"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(DownloadTest, FailsToStartWithoutAServer) {
@@ -221,11 +216,21 @@ TEST_F(DownloadTest, HintsAtAFileInUse) {
                                          "`.\n\nText file busy (os error 26)\n\nPossible causes:\n"));
 }
 
-TEST_F(DownloadTest, ReportsAFailedWrite) {
-  server_->set_answer("/game.zip", Answer{.body = "game"});
-  destination_ = "/dev/full";
-  EXPECT_EQ(download("/game.zip"),
-            fail("Error while writing to file.\nNo space left on device (os error 28)"));
+// A disk that fills up: the process may write no file beyond 64 KiB while the download runs.
+TEST_F(DownloadTest, ReportsAFailedWriteAndLeavesNothing) {
+  server_->set_answer("/game.zip", Answer{.body = large_body()});
+  rlimit unlimited{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit small = unlimited;
+  small.rlim_cur = 64 * 1024;
+  const auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto result = download("/game.zip");
+  ::setrlimit(RLIMIT_FSIZE, &unlimited);
+  ::signal(SIGXFSZ, previous_handler);
+
+  EXPECT_EQ(result, fail("Error while writing to file.\nFile too large (os error 27)"));
+  expect_nothing_left();
 }
 
 TEST_F(DownloadTest, CancelsAtTheFirstPieceAndRemovesTheFile) {
@@ -243,7 +248,7 @@ TEST_F(DownloadTest, KeepsTheEmptyBodyFailureWhenCancelledEarly) {
   const std::string url = server_->url("/game.zip");
   EXPECT_EQ(download("/game.zip", &cancel_),
             fail("Downloaded 0 bytes from `" + url + "`. The file may not exist on the server."));
-  EXPECT_TRUE(fs::exists(destination_));
+  expect_nothing_left();
 }
 
 // Sets the cancel flag as the first progress event goes out, as a player pressing cancel would.
@@ -259,14 +264,18 @@ class CancellingAppHandle : public testing::RecordingAppHandle {
   std::atomic<bool>& cancel_;
 };
 
-TEST_F(DownloadTest, CancelsABodyThatHasStalled) {
-  server_->set_answer(
-      "/game.zip",
-      Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20});
-  CancellingAppHandle app(cancel_);
-  EXPECT_EQ(download_until_cancelled("/game.zip", &app), fail("CANCELLED"));
-  EXPECT_FALSE(fs::exists(destination_));
-  EXPECT_FALSE(progress_of(app).empty());
+// Without a size, nothing but the player bounds a body that goes on at full speed.
+TEST_F(DownloadTest, CancelsABodyThatHasStalledOrDoesNotEnd) {
+  for (const Answer& answer :
+       {Answer{.body = "first piece", .framing = BodyFraming::stalled, .declared_length = 1 << 20},
+        Answer{.framing = BodyFraming::endless}}) {
+    cancel_ = false;
+    server_->set_answer("/game.zip", answer);
+    CancellingAppHandle app(cancel_);
+    EXPECT_EQ(download_until_cancelled("/game.zip", &app), fail("CANCELLED"));
+    expect_nothing_left();
+    EXPECT_FALSE(progress_of(app).empty());
+  }
 }
 
 TEST_F(DownloadTest, CancelsABodyThatNeverStarts) {

@@ -2,11 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "support/loopback_http_server.hpp"
+#include "support/quick_transfer_settings.hpp"
+#include "support/self_signed_identity.hpp"
+#include "support/temp_folder.hpp"
+#include "utils/transfer_settings.hpp"
 
 namespace korvash {
 namespace {
@@ -15,6 +22,7 @@ using testing::Answer;
 using testing::BodyFraming;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 // What the hooks of one transfer saw.
 struct Seen {
@@ -135,6 +143,88 @@ TEST(HttpTransfer, EndsWhenAHookSaysSo) {
   stalled.on_wait([&] { return ++waits < 3; });
   EXPECT_FALSE(stalled.perform().has_value());
   EXPECT_EQ(waits, 3);
+}
+
+// What is asked for over TLS must not be fetched in the clear, where anyone on the way could change it.
+TEST(HttpTransfer, FollowsARedirectFromHttpsOnlyToHttps) {
+  testing::TempFolder folder;
+  const testing::TlsIdentity identity = testing::make_self_signed_identity(folder.path());
+  ScopedTransferSettings trusting(TransferSettings{.trusted_certificates = identity.certificate_file});
+  testing::LoopbackHttpServer secure(identity);
+  testing::LoopbackHttpServer plain;
+  plain.set_answer("/file", Answer{.body = "in the clear"});
+  secure.set_answer("/file", Answer{.body = "sealed"});
+  secure.set_answer("/to-plain", Answer{.status = 302, .headers = {{"Location", plain.url("/file")}}});
+  secure.set_answer("/to-secure", Answer{.status = 302, .headers = {{"Location", secure.url("/file")}}});
+  plain.set_answer("/to-secure", Answer{.status = 302, .headers = {{"Location", secure.url("/file")}}});
+
+  HttpTransfer downgraded(secure.url("/to-plain"));
+  Seen seen;
+  watch(downgraded, seen);
+  EXPECT_EQ(downgraded.perform(),
+            fail("The server redirected the secure (https) address to one that is not secure, which is "
+                 "refused."));
+  EXPECT_THAT(seen.heads, IsEmpty());
+  EXPECT_THAT(plain.requests(), IsEmpty());
+
+  for (const std::string& url : {secure.url("/to-secure"), plain.url("/to-secure")}) {
+    HttpTransfer kept(url);
+    Seen kept_seen;
+    watch(kept, kept_seen);
+    ASSERT_EQ(kept.perform(), Result<>()) << url;
+    EXPECT_EQ(kept_seen.body, "sealed") << url;
+  }
+}
+
+// A listening socket whose queue is full: the system lets no further connection through.
+class FullListenQueue {
+ public:
+  FullListenQueue() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(listener_, 0);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    // Connections that are never accepted fill the queue; a test connects itself only once they are in.
+    for (int& filler : fillers_) {
+      filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(filler, reinterpret_cast<sockaddr*>(&address), length);
+    }
+  }
+  FullListenQueue(const FullListenQueue&) = delete;
+  FullListenQueue& operator=(const FullListenQueue&) = delete;
+  ~FullListenQueue() {
+    for (const int filler : fillers_) ::close(filler);
+    ::close(listener_);
+  }
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+
+ private:
+  int listener_ = -1;
+  int fillers_[4] = {};
+  int port_ = 0;
+};
+
+TEST(HttpTransfer, TellsAServerThatStoppedAnsweringFromOneNeverReached) {
+  ScopedTransferSettings quick(testing::quick_transfer_settings());
+  testing::LoopbackHttpServer server;
+  server.set_answer("/silent", Answer{.framing = BodyFraming::silent});
+  FullListenQueue unreachable;
+
+  HttpTransfer silent(server.url("/silent"));
+  const Result<> stalled = silent.perform();
+  ASSERT_FALSE(stalled.has_value());
+  EXPECT_THAT(stalled.error(), StartsWith("The server stopped answering.\nOperation too slow."));
+
+  HttpTransfer unanswered(unreachable.url());
+  const Result<> timed_out = unanswered.perform();
+  ASSERT_FALSE(timed_out.has_value());
+  EXPECT_THAT(timed_out.error(), StartsWith("The server could not be reached in time.\n"));
 }
 
 TEST(IsVisibleHeaderText, AllowsVisibleAsciiAndTabs) {

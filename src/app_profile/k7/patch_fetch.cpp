@@ -71,6 +71,14 @@ Result<> PatchFetch::fetch(const QueuedFile& queued) {
   // one started.
   if (auto settled = settle(); !settled) return settled;
   if (!answer) return fail(std::move(answer.error()));
+  if (answer->oversized) {
+    // Its digest could not match: the run goes on as it does after a mismatch, without waiting for a body
+    // that may never end.
+    write_diagnostic(fmt::format("[patch_update] `{}` is larger than its listed size ({} bytes). Skipping.\n",
+                                 queued.path, queued.size));
+    result_.skipped.push_back(queued.path);
+    return {};
+  }
   if (!answer->stored()) {
     write_diagnostic(fmt::format("[patch_update] Skipping `{}` — file not available on server ({})\n",
                                  queued.path, fmt::format("FILE_UNAVAILABLE:{}:{}", answer->status, url)));
@@ -110,7 +118,7 @@ Result<PatchFileDownload> PatchFetch::download(const QueuedFile& queued, const s
   const auto report = [this](std::uint64_t received) {
     emit_progress(&app_, {ProgressState::downloading, total_, std::min(total_, done_ + received)});
   };
-  auto answer = download_patch_file(session_, url, temp_file, cancel_, report);
+  auto answer = download_patch_file(session_, url, temp_file, queued.size, cancel_, report);
   if (answer) done_ += queued.size;
   return answer;
 }

@@ -33,18 +33,18 @@ std::string body_failure(const BodyFailure& failure, const std::string& url,
 }  // namespace
 
 Result<PatchFileDownload> download_patch_file(HttpSession& session, const std::string& url,
-                                              const std::filesystem::path& temp_file,
+                                              const std::filesystem::path& temp_file, std::uint64_t size,
                                               const std::atomic<bool>& cancel,
                                               const std::function<void(std::uint64_t)>& on_received) {
-  const auto body =
-      stream_body_to_file(session, url, temp_file, &cancel,
-                          [&](const ResponseHead&, std::uint64_t received) { on_received(received); });
+  const auto body = stream_body_to_file(
+      session, url, temp_file, &cancel,
+      [&](const ResponseHead&, std::uint64_t received) { on_received(received); }, size);
   if (!body) return fail(body_failure(body.error(), url, temp_file));
   const long status = body->head.status;
   if (!body->head.succeeded() && !is_client_error(status)) {
     return fail(fmt::format("Download failed with HTTP {} for `{}`.", status, url));
   }
-  return PatchFileDownload{status};
+  return PatchFileDownload{status, body->oversized};
 }
 
 }  // namespace korvash::k7
