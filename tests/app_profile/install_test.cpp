@@ -99,10 +99,10 @@ TEST_F(InstallTest, RunsTheSilentInstallerHiddenThroughASecondLauncherAndDeletes
 
 TEST_F(InstallTest, RunsTheLegacyInstallerAsItIsAndLooksForTheGame) {
   serve("/legacy/Korvash-2.1.1.1-windows-installer.exe", kInstallerBytes);
-  // The player finishes the installer, whose exit code tells nothing.
+  // The player finishes the installer.
   launcher.on_elevated = [this](const auto&) -> ElevatedRunResult {
     write_file(install_path / "korvash.exe", "MZ");
-    return 1u;
+    return 0u;
   };
 
   ASSERT_EQ(install("/legacy/Korvash-2.1.1.1-windows-installer.exe"), Result<>());
@@ -120,6 +120,7 @@ struct InstallerFailureCase {
   const char* path;
   ElevatedRunResult run;
   std::string (*expected)(const fs::path& installer, const fs::path& install);
+  bool older_game = false;  // an executable of an earlier installation is in the install folder
 
   friend void PrintTo(const InstallerFailureCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -132,10 +133,14 @@ TEST_P(InstallerFailureTest, FailsWithItsTextAndLeavesTheInstallerForLater) {
   serve(c.path, kInstallerBytes);
   launcher.on_elevated = [run = c.run](const auto&) { return run; };
   const fs::path installer = temp / fs::path(c.path).filename();
+  if (c.older_game) write_file(install_path / "korvash.exe", "MZ older");
 
   EXPECT_EQ(install(c.path), fail(c.expected(installer, install_path)));
   EXPECT_TRUE(fs::exists(installer));
   EXPECT_TRUE(launcher.registry_queries().empty());
+  if (c.older_game) {
+    EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ older");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string(
                   "The installer finished but the game executable was not found.\nThe install may "
                   "have been cancelled or installed to a different location.");
-            }}),
+            }},
+        // The player quit the installer; the game left by an earlier installation does not make it a success.
+        InstallerFailureCase{"LegacyCancelledBesideAnOlderGame", "/old.exe", 1u,
+                             [](const fs::path& installer, const fs::path&) {
+                               return "The installer exited with error code 1, so the game was not "
+                                      "installed.\nThe install may have been cancelled.\nPath: " +
+                                      installer.string();
+                             },
+                             true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(InstallTest, RunsNothingThatIsNotAWindowsProgram) {

@@ -16,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs as it is, shown, with nothing on its command line; the player may pick another folder or quit
-// it, so only the game executable it leaves tells whether it installed.
+// Runs as it is, shown, with nothing on its command line. The player may quit it, which it reports with
+// a non-zero exit code, or pick another folder, which only the missing game executable shows; an older
+// executable still in the folder says nothing about this run.
 Result<> run_legacy_installer(const InstallRun& run, const fs::path& installer) {
   const auto installer_text = platform::path_text(installer);
   if (!installer_text) return fail("Invalid installer path");
@@ -30,6 +31,12 @@ Result<> run_legacy_installer(const InstallRun& run, const fs::path& installer) 
     return fail(
         fmt::format("Failed to launch the legacy installer with elevation (Windows error {}).\nPath: {}",
                     ran.error(), *installer_text));
+  }
+  if (ran->has_value() && **ran != 0) {
+    return fail(fmt::format(
+        "The installer exited with error code {}, so the game was not installed.\nThe install may have been "
+        "cancelled.\nPath: {}",
+        **ran, *installer_text));
   }
   std::error_code error;
   if (!fs::exists(run.install_path / "korvash.exe", error)) {
