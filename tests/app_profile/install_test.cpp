@@ -344,16 +344,23 @@ TEST_F(SignedDownloadTest, RefusesAKeyThatCannotBeRead) {
               StartsWith("Failed to parse public key.\n"));
 }
 
-TEST_F(SignedDownloadTest, WithoutAKeyWarnsAndInstallsUnchecked) {
+// A launcher built without a key cannot check a signature, so a signed download is refused before
+// anything is fetched or removed, archive and installer alike.
+TEST_F(SignedDownloadTest, WithoutAKeyASignedDownloadIsRefused) {
   public_key.clear();
-  ::testing::internal::CaptureStderr();
+  write_file(install_path / "korvash.exe", "MZ older");
+  const auto before = server.requests().size();
 
-  const auto installed = install("/KorvashCE.tar.gz", {server.url("/Other.tar.gz.minisig")});
-
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "[download_and_install] Signature URL provided but PUB_KEY is empty — skipping verification.\n");
-  EXPECT_EQ(installed, Result<>());
-  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ game");
+  for (const char* name : {"/KorvashCE.tar.gz", "/KorvashCEInstall.exe"}) {
+    EXPECT_EQ(install(name, {server.url(std::string(name) + ".minisig")}),
+              fail("This download comes with a signature, but this launcher was built without the public key "
+                   "that checks it, so nothing was installed.\nUse a launcher build that carries the key."))
+        << name;
+  }
+  EXPECT_EQ(server.requests().size(), before);
+  EXPECT_TRUE(launcher.elevated_runs().empty());
+  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ older");
+  EXPECT_EQ(read_file(install_path / "stale.txt"), "from before");
 }
 
 TEST_F(SignedDownloadTest, AnInstallerRunsOnlyWhenItsSignatureHolds) {

@@ -11,13 +11,18 @@ namespace korvash::k7 {
 namespace fs = std::filesystem;
 
 // Steps run in order and the first failure ends the install without undoing the steps before it.
-Result<> KorvashProfile::download_and_install(AppHandle& app,
-                                              const std::vector<std::string>& zip_urls,
+Result<> KorvashProfile::download_and_install(AppHandle& app, const std::vector<std::string>& zip_urls,
                                               const std::vector<std::string>& sig_urls,
                                               const std::atomic<bool>& cancel) const {
   if (zip_urls.empty()) return fail("Did not get any download URLs.");
   const std::string& url = zip_urls.front();
   const std::string* signature_url = sig_urls.empty() ? nullptr : &sig_urls.front();
+  // A signed download is installed only once its signature holds; without the key nothing can hold.
+  if (signature_url != nullptr && services_.public_key.empty()) {
+    return fail(
+        "This download comes with a signature, but this launcher was built without the public key that "
+        "checks it, so nothing was installed.\nUse a launcher build that carries the key.");
+  }
 
   remove_previous_install(install_path_);
   std::error_code error;
