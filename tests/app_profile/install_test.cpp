@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,11 @@ const nlohmann::json kInstalling = {{"state", "installing"}, {"total", 0}, {"cur
 // A manifest.json from an earlier installation, with the files it lists.
 void write_earlier_installation(const fs::path& install_path, const fs::path& outside) {
   write_file(install_path / "manifest.json", R"({"version": "1.0", "files": {
+    "korvash.exe": {"sha256": "00", "size": 1},
     "listed.txt": {"sha256": "00", "size": 1},
     "sub\\nested.txt": {"sha256": "00", "size": 1},
     "../outside.txt": {"sha256": "00", "size": 1}}})");
+  write_file(install_path / "korvash.exe", "MZ older");
   write_file(install_path / "listed.txt", "x");
   write_file(install_path / "sub" / "nested.txt", "x");
   write_file(install_path / "mine.txt", "the player's");
@@ -50,7 +54,9 @@ class InstallTest : public ::testing::Test {
   Result<> install(const std::string& path, std::vector<std::string> sig_urls = {}) {
     return profile().download_and_install(app, {server.url(path)}, sig_urls, cancel);
   }
-  KorvashProfile profile() { return KorvashProfile(install_path, temp, {&launcher, &pool, public_key}); }
+  KorvashProfile profile() {
+    return KorvashProfile(install_path, temp, {&launcher, &pool, public_key}, default_install_path);
+  }
 
   void serve(const std::string& path, std::string body) {
     server.set_answer(path, {.body = std::move(body)});
@@ -71,6 +77,8 @@ class InstallTest : public ::testing::Test {
   testing::TempFolder folder;
   fs::path install_path = folder / "Korvash CE";
   fs::path temp = folder / "Temp";
+  // The install folder is the edition's default one unless a test picks another.
+  fs::path default_install_path = install_path;
   testing::LoopbackHttpServer server;
   testing::RecordingAppHandle app;
   testing::FakeProcessLauncher launcher;
@@ -202,13 +210,34 @@ TEST_F(InstallTest, RunsNothingThatIsNotAWindowsProgram) {
   EXPECT_EQ(app.payloads("progress_info").size(), 2u);  // one piece each, and no `installing`
 }
 
-TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
+TEST_F(InstallTest, ADownloadThatFailsLeavesTheEarlierInstallationAsItWas) {
   write_earlier_installation(install_path, folder.path());
+  const auto before = testing::snapshot(install_path);
+  serve("/KorvashCE.tar.gz", "not gzip");
 
-  // The download fails, and the earlier installation's listed files are already gone.
-  EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
+  for (const char* path : {"/missing/KorvashCEInstall.exe", "/missing/KorvashCE.zip"}) {
+    EXPECT_THAT(install(path).error(), HasSubstr("404")) << path;
+  }
+  cancel = true;
+  EXPECT_EQ(install("/KorvashCE.tar.gz"), fail("CANCELLED"));
 
-  EXPECT_FALSE(fs::exists(install_path / "listed.txt"));
+  EXPECT_EQ(testing::snapshot(install_path), before);
+  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ older");
+}
+
+TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsOnceTheInstallerIsHere) {
+  write_earlier_installation(install_path, folder.path());
+  serve("/KorvashCEInstall.exe", kInstallerBytes);
+  // The earlier installation is gone by the time the installer runs.
+  bool listed_left = true;
+  launcher.on_elevated = [&](const auto&) -> ElevatedRunResult {
+    listed_left = fs::exists(install_path / "listed.txt") || fs::exists(install_path / "korvash.exe");
+    return 0u;
+  };
+
+  ASSERT_EQ(install("/KorvashCEInstall.exe"), Result<>());
+
+  EXPECT_FALSE(listed_left);
   EXPECT_FALSE(fs::exists(install_path / "sub"));
   EXPECT_FALSE(fs::exists(install_path / "manifest.json"));
   EXPECT_EQ(read_file(install_path / "mine.txt"), "the player's");
@@ -218,8 +247,9 @@ TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
 TEST_F(InstallTest, KeepsEverythingWhenTheManifestIsNotValid) {
   write_earlier_installation(install_path, folder.path());
   write_file(install_path / "manifest.json", R"({"version": "1.0", "files": )");
+  serve("/KorvashCEInstall.exe", kInstallerBytes);
 
-  EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
+  ASSERT_EQ(install("/KorvashCEInstall.exe"), Result<>());
   EXPECT_TRUE(fs::exists(install_path / "listed.txt"));
   EXPECT_TRUE(fs::exists(install_path / "manifest.json"));
 }
@@ -283,6 +313,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchiveCase{"Tgz", "/KorvashCE.tgz", false, "update.tar.gz"},
                       ArchiveCase{"Zip", "/latest/KorvashCE.zip", true, "update.zip"},
                       ArchiveCase{"AnyOtherName", "/latest/KorvashCE", true, "update.zip"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// An archive install empties the install folder, which may be one the player picked for it.
+using Files = std::map<std::string, std::string>;
+
+struct TargetFolderCase {
+  const char* name;
+  std::optional<Files> before;  // files in the folder; none: it is missing
+  bool is_default;              // it is the edition's default folder
+  bool installs;
+
+  friend void PrintTo(const TargetFolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TargetFolderTest : public InstallTest, public ::testing::WithParamInterface<TargetFolderCase> {};
+
+TEST_P(TargetFolderTest, IsEmptiedOnlyWhenNothingOfThePlayersCanBeLost) {
+  const auto& c = GetParam();
+  if (c.before) {
+    fs::create_directories(install_path);
+    for (const auto& [name, bytes] : *c.before) write_file(install_path / name, bytes);
+  }
+  if (!c.is_default) default_install_path = folder / "Korvash CE default";
+  testing::write_zip(folder / "KorvashCE.zip", {testing::file_entry("korvash.exe", "MZ new")});
+  serve("/KorvashCE.zip", read_file(folder / "KorvashCE.zip"));
+  const Files before = c.before ? testing::snapshot(install_path) : Files{};
+
+  const auto installed = install("/KorvashCE.zip");
+
+  if (c.installs) {
+    ASSERT_EQ(installed, Result<>());
+    EXPECT_EQ(testing::snapshot(install_path), (Files{{"korvash.exe", "MZ new"}}));
+    return;
+  }
+  EXPECT_EQ(installed, fail("The folder " + install_path.string() +
+                            " already holds other files, and installing there would delete them.\nChoose an "
+                            "empty folder for the game, or move those files out of this one first."));
+  EXPECT_EQ(testing::snapshot(install_path), before);
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(app.payloads("progress_info").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetFolderTest,
+    ::testing::Values(
+        TargetFolderCase{"Missing", std::nullopt, false, true},
+        TargetFolderCase{"Empty", Files{}, false, true},
+        TargetFolderCase{"TheDefaultFolder", Files{{"notes.txt", "kept by hand"}}, true, true},
+        TargetFolderCase{"AnEarlierInstallationByItsGame",
+                         Files{{"korvash.exe", "MZ older"}, {"notes.txt", "x"}}, false, true},
+        TargetFolderCase{"AnEarlierInstallationByItsManifest",
+                         Files{{"manifest.json", R"({"version": "1", "files": {}})"}, {"old.dat", "x"}},
+                         false, true},
+        TargetFolderCase{"ThePlayersFiles",
+                         Files{{"notes.txt", "my notes"}, {"photos/beach.jpg", "\xff\xd8 a photo"}}, false,
+                         false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(InstallTest, AnExeEndingInCapitalsIsTakenForAZip) {

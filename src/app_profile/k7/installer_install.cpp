@@ -65,8 +65,8 @@ Result<> run_silent_installer(const InstallRun& run, const fs::path& installer) 
 
 }  // namespace
 
-Result<> install_with_installer(const InstallRun& run, const std::string& url, const fs::path& installer,
-                                const std::string* signature_url, bool silent) {
+Result<> fetch_installer(const InstallRun& run, const std::string& url, const fs::path& installer,
+                         const std::string* signature_url) {
   std::error_code error;
   fs::create_directories(run.temp_dir, error);
   if (error) return fail(fmt::format("Failed to create temp directory.\n{}", platform::os_error_text(error)));
@@ -74,16 +74,15 @@ Result<> install_with_installer(const InstallRun& run, const std::string& url, c
     return downloaded;
   if (auto checked = check_downloaded_installer(installer, url); !checked) return checked;
   // It runs with administrator rights: a signature, when there is one, is checked as an archive's is.
-  if (signature_url != nullptr) {
-    if (auto verified =
-            verify_download_signature(run.services.public_key, *signature_url, installer, run.cancel);
-        !verified)
-      return verified;
-  }
+  if (signature_url == nullptr) return {};
+  return verify_download_signature(run.services.public_key, *signature_url, installer, run.cancel);
+}
 
+Result<> run_installer(const InstallRun& run, const fs::path& installer, bool silent) {
   if (auto ran = silent ? run_silent_installer(run, installer) : run_legacy_installer(run, installer); !ran)
     return ran;
-  fs::remove(installer, error);
+  std::error_code ignored;
+  fs::remove(installer, ignored);
   return {};
 }
 
