@@ -30,7 +30,9 @@ std::filesystem::path install_folder(const LauncherState& state, const std::stri
 }
 
 AppProfilePtr make_korvash_profile(const LauncherState& state, const std::string& profile_id) {
-  return std::make_unique<k7::KorvashProfile>(install_folder(state, profile_id), state.temp_dir);
+  return std::make_unique<k7::KorvashProfile>(install_folder(state, profile_id), state.temp_dir,
+                                              k7::ProfileServices{},
+                                              default_install_folder(state, profile_id));
 }
 
 Result<AppProfilePtr> get_profile(const State& state, std::string app_name, std::string profile) {

@@ -3,12 +3,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app_profile/k7/extraction_target.hpp"
 #include "mods/package_entry_places.hpp"
 #include "platform/os_error.hpp"
-#include "platform/path_text.hpp"
 #include "utils/archive_reader.hpp"
 
 namespace korvash {
@@ -64,20 +64,6 @@ ZipPackage::Entry::Kind entry_kind(archive_entry* entry) {
   }
 }
 
-Result<> write_file(archive* reader, k7::ExtractionTarget& target, const ZipPackage::Entry& entry) {
-  auto file = target.create_file(*entry.place, file_mode);
-  if (!file) return fail(std::move(file.error()));
-  // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
-  if (archive_read_data_into_fd(reader, ::fileno(file->get())) != ARCHIVE_OK) {
-    return fail(fmt::format("{}: {}", platform::path_text_lossy(*entry.place), archive_reader_error(reader)));
-  }
-  if (const std::error_code error = close_file(std::move(*file))) {
-    return fail(fmt::format("Failed to write `{}`.\n{}", platform::path_text_lossy(*entry.place),
-                            platform::os_error_text(error)));
-  }
-  return {};
-}
-
 }  // namespace
 
 Result<ZipPackage> ZipPackage::open(const fs::path& archive) {
@@ -91,6 +77,9 @@ Result<ZipPackage> ZipPackage::open(const fs::path& archive) {
     auto header = next_header(reader->get());
     if (!header) return extraction_failure(header.error());
     if (*header == nullptr) break;
+    // Every entry is kept until the package is unpacked, so their number is bounded before any is.
+    if (auto counted = k7::check_entry_count(entries.size() + 1); !counted)
+      return extraction_failure(counted.error());
     entries.push_back({entry_name(*header), entry_kind(*header), std::nullopt});
   }
   std::vector<PackageEntryName> names;
@@ -104,7 +93,10 @@ Result<ZipPackage> ZipPackage::open(const fs::path& archive) {
 }
 
 Result<> ZipPackage::unpack_into(const fs::path& folder) {
-  auto target = k7::ExtractionTarget::open(folder);
+  struct stat status {};
+  const auto package_size =
+      ::fstat(::fileno(file_.get()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  auto target = k7::ExtractionTarget::open(folder, package_size);
   if (!target) return extraction_failure(target.error());
   auto reader = open_reader(file_.get());
   if (!reader) return extraction_failure(reader.error());
@@ -116,8 +108,9 @@ Result<> ZipPackage::unpack_into(const fs::path& folder) {
       return extraction_failure("The archive changed while it was read.");
     }
     if (!planned.place) continue;
-    const auto written = planned.kind == Entry::Kind::folder ? target->make_folder(*planned.place)
-                                                             : write_file(reader->get(), *target, planned);
+    const auto written = planned.kind == Entry::Kind::folder
+                             ? target->make_folder(*planned.place)
+                             : target->write_file(*planned.place, file_mode, reader->get(), *header);
     if (!written) return extraction_failure(written.error());
   }
   return {};

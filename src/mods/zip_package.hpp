@@ -22,13 +22,14 @@ class ZipPackage {
   };
 
   // Fails with "Failed to open archive: {}" when the file cannot be opened, and with "Failed to extract
-  // archive: {}" when it is not a zip archive that can be read.
+  // archive: {}" when it is not a zip archive that can be read or holds too many entries.
   static Result<ZipPackage> open(const std::filesystem::path& archive);
 
   const std::vector<Entry>& entries() const { return entries_; }
 
   // Writes the package's folders and files to their places below `folder`, which must exist. Links and
-  // entries of any other kind are never created. Fails with "Failed to extract archive: {}".
+  // entries of any other kind are never created. A package past the bounds of `k7::ExtractionBudget`
+  // stops, and what it wrote goes again. Fails with "Failed to extract archive: {}".
   Result<> unpack_into(const std::filesystem::path& folder);
 
  private:

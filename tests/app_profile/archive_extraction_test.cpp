@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app_profile/k7/extraction_budget.hpp"
 #include "support/archive_builder.hpp"
+#include "support/small_file_system.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvash::k7 {
@@ -22,6 +26,7 @@ using testing::file_entry;
 using testing::folder_entry;
 using testing::hard_link_entry;
 using ::testing::HasSubstr;
+using testing::noise;
 using testing::read_file;
 using ::testing::StartsWith;
 using testing::symlink_entry;
@@ -43,6 +48,8 @@ std::string sample_bytes(std::size_t size, unsigned seed) {
   }
   return bytes;
 }
+
+constexpr std::size_t MiB = 1 << 20;
 
 // An install folder inside a sandbox: anything that lands in the sandbox beside it escaped.
 class ArchiveExtractionTest : public ::testing::Test {
@@ -300,6 +307,90 @@ TEST_F(ArchiveExtractionTest, DamagedOrMissingArchivesFail) {
   EXPECT_EQ(extract_archive(sandbox_ / "missing.zip", install_).error(),
             "Error while opening file.\nNo such file or directory (os error 2)");
 }
+
+// Past a bound the extraction stops, and what it wrote goes again; what the folder held before stays.
+struct BoundCase {
+  const char* label;
+  Kind kind;
+  std::optional<std::uint32_t> declared_size;  // zip only: the size its headers claim for the big entry
+};
+
+void PrintTo(const BoundCase& test_case, std::ostream* out) {
+  *out << test_case.label;
+}
+
+const BoundCase bound_cases[] = {
+    {"Zip", Kind::zip, std::nullopt},
+    {"TarGz", Kind::tar_gz, std::nullopt},
+    // Only the bytes really written can tell.
+    {"ZipWhoseHeadersUnderstateTheSize", Kind::zip, 4096},
+};
+const BoundCase& honest_zip = bound_cases[0];
+const BoundCase& honest_tar_gz = bound_cases[1];
+
+class ExtractionBoundTest : public ArchiveExtractionTest {
+ protected:
+  // A few files, the last of them `big` (zeros, which compress to nearly nothing) after `packed` bytes
+  // that do not compress.
+  fs::path write_bounded_archive(const BoundCase& test_case, std::size_t big, std::size_t packed) const {
+    auto zeros = file_entry("Korvash/data/zeros.bin", std::string(big, '\0'), ZipMethod::deflate);
+    zeros.declared_size = test_case.declared_size;
+    return write_archive(test_case.kind,
+                         {folder_entry("Korvash/"), file_entry("Korvash/korvash.exe", "MZ game"),
+                          file_entry("Korvash/data/packed.bin", noise(packed), ZipMethod::stored), zeros});
+  }
+
+  void expect_stopped_and_removed(const Result<>& extracted, Kind kind, const std::string& text) const {
+    ASSERT_FALSE(extracted.has_value());
+    EXPECT_THAT(extracted.error(), StartsWith(failure_head(kind) + text));
+    EXPECT_EQ(testing::snapshot(install_), (std::map<std::string, std::string>{{"before.txt", "kept"}}));
+  }
+};
+
+class CompressionRatioTest : public ExtractionBoundTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(CompressionRatioTest, AnArchiveUnpackingFarPastItsSizeIsStopped) {
+  testing::write_file(install_ / "before.txt", "kept");
+  const auto archive = write_bounded_archive(GetParam(), ratio_free_bytes + 4 * MiB, 4096);
+
+  expect_stopped_and_removed(extract_archive(archive, install_), GetParam().kind,
+                             "Unpacking stopped: the archive unpacks to more than 100 times its size of ");
+}
+
+INSTANTIATE_TEST_SUITE_P(ArchiveExtraction, CompressionRatioTest, ::testing::ValuesIn(bound_cases));
+
+// The install folder is a file system of its own with 4 MiB to spare beyond the margin.
+class FreeSpaceTest : public ExtractionBoundTest, public ::testing::WithParamInterface<BoundCase> {
+ protected:
+  void SetUp() override {
+    if (!disk_.mounted()) GTEST_SKIP() << "Mounting a file system for the test failed: " << disk_.failure();
+    testing::write_file(install_ / "before.txt", "kept");
+  }
+
+  testing::SmallFileSystem disk_{install_, free_space_margin + 4 * MiB};
+};
+
+TEST_F(FreeSpaceTest, AnArchiveThatFitsIsUnpacked) {
+  for (const auto& test_case : {honest_zip, honest_tar_gz}) {
+    const auto extracted = extract_archive(write_bounded_archive(test_case, 2 * MiB, MiB), install_);
+    ASSERT_TRUE(extracted.has_value()) << extracted.error();
+    EXPECT_EQ(fs::file_size(install_ / "Korvash/data/zeros.bin"), 2 * MiB);
+    fs::remove_all(install_ / "Korvash");
+  }
+}
+
+TEST_P(FreeSpaceTest, AnArchiveUnpackingToMoreThanTheDiskHasFreeIsStopped) {
+  // More than the whole file system holds, at a ratio below the bound.
+  const auto archive = write_bounded_archive(GetParam(), 72 * MiB, MiB);
+
+  expect_stopped_and_removed(
+      extract_archive(archive, install_), GetParam().kind,
+      "Unpacking stopped: the files need more space than the disk holding " + install_.string() +
+          " has free (68.0 MB free, of which 64.0 MB stay free for the system).\nFree some space on that "
+          "disk and try again.");
+}
+
+INSTANTIATE_TEST_SUITE_P(ArchiveExtraction, FreeSpaceTest, ::testing::ValuesIn(bound_cases));
 
 }  // namespace
 }  // namespace korvash::k7

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,11 @@ const nlohmann::json kInstalling = {{"state", "installing"}, {"total", 0}, {"cur
 // A manifest.json from an earlier installation, with the files it lists.
 void write_earlier_installation(const fs::path& install_path, const fs::path& outside) {
   write_file(install_path / "manifest.json", R"({"version": "1.0", "files": {
+    "korvash.exe": {"sha256": "00", "size": 1},
     "listed.txt": {"sha256": "00", "size": 1},
     "sub\\nested.txt": {"sha256": "00", "size": 1},
     "../outside.txt": {"sha256": "00", "size": 1}}})");
+  write_file(install_path / "korvash.exe", "MZ older");
   write_file(install_path / "listed.txt", "x");
   write_file(install_path / "sub" / "nested.txt", "x");
   write_file(install_path / "mine.txt", "the player's");
@@ -50,7 +54,9 @@ class InstallTest : public ::testing::Test {
   Result<> install(const std::string& path, std::vector<std::string> sig_urls = {}) {
     return profile().download_and_install(app, {server.url(path)}, sig_urls, cancel);
   }
-  KorvashProfile profile() { return KorvashProfile(install_path, temp, {&launcher, &pool, public_key}); }
+  KorvashProfile profile() {
+    return KorvashProfile(install_path, temp, {&launcher, &pool, public_key}, default_install_path);
+  }
 
   void serve(const std::string& path, std::string body) {
     server.set_answer(path, {.body = std::move(body)});
@@ -71,6 +77,8 @@ class InstallTest : public ::testing::Test {
   testing::TempFolder folder;
   fs::path install_path = folder / "Korvash CE";
   fs::path temp = folder / "Temp";
+  // The install folder is the edition's default one unless a test picks another.
+  fs::path default_install_path = install_path;
   testing::LoopbackHttpServer server;
   testing::RecordingAppHandle app;
   testing::FakeProcessLauncher launcher;
@@ -99,10 +107,10 @@ TEST_F(InstallTest, RunsTheSilentInstallerHiddenThroughASecondLauncherAndDeletes
 
 TEST_F(InstallTest, RunsTheLegacyInstallerAsItIsAndLooksForTheGame) {
   serve("/legacy/Korvash-2.1.1.1-windows-installer.exe", kInstallerBytes);
-  // The player finishes the installer, whose exit code tells nothing.
+  // The player finishes the installer.
   launcher.on_elevated = [this](const auto&) -> ElevatedRunResult {
     write_file(install_path / "korvash.exe", "MZ");
-    return 1u;
+    return 0u;
   };
 
   ASSERT_EQ(install("/legacy/Korvash-2.1.1.1-windows-installer.exe"), Result<>());
@@ -120,6 +128,7 @@ struct InstallerFailureCase {
   const char* path;
   ElevatedRunResult run;
   std::string (*expected)(const fs::path& installer, const fs::path& install);
+  bool older_game = false;  // an executable of an earlier installation is in the install folder
 
   friend void PrintTo(const InstallerFailureCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -132,10 +141,14 @@ TEST_P(InstallerFailureTest, FailsWithItsTextAndLeavesTheInstallerForLater) {
   serve(c.path, kInstallerBytes);
   launcher.on_elevated = [run = c.run](const auto&) { return run; };
   const fs::path installer = temp / fs::path(c.path).filename();
+  if (c.older_game) write_file(install_path / "korvash.exe", "MZ older");
 
   EXPECT_EQ(install(c.path), fail(c.expected(installer, install_path)));
   EXPECT_TRUE(fs::exists(installer));
   EXPECT_TRUE(launcher.registry_queries().empty());
+  if (c.older_game) {
+    EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ older");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string(
                   "The installer finished but the game executable was not found.\nThe install may "
                   "have been cancelled or installed to a different location.");
-            }}),
+            }},
+        // The player quit the installer; the game left by an earlier installation does not make it a success.
+        InstallerFailureCase{"LegacyCancelledBesideAnOlderGame", "/old.exe", 1u,
+                             [](const fs::path& installer, const fs::path&) {
+                               return "The installer exited with error code 1, so the game was not "
+                                      "installed.\nThe install may have been cancelled.\nPath: " +
+                                      installer.string();
+                             },
+                             true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(InstallTest, RunsNothingThatIsNotAWindowsProgram) {
@@ -189,13 +210,34 @@ TEST_F(InstallTest, RunsNothingThatIsNotAWindowsProgram) {
   EXPECT_EQ(app.payloads("progress_info").size(), 2u);  // one piece each, and no `installing`
 }
 
-TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
+TEST_F(InstallTest, ADownloadThatFailsLeavesTheEarlierInstallationAsItWas) {
   write_earlier_installation(install_path, folder.path());
+  const auto before = testing::snapshot(install_path);
+  serve("/KorvashCE.tar.gz", "not gzip");
 
-  // The download fails, and the earlier installation's listed files are already gone.
-  EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
+  for (const char* path : {"/missing/KorvashCEInstall.exe", "/missing/KorvashCE.zip"}) {
+    EXPECT_THAT(install(path).error(), HasSubstr("404")) << path;
+  }
+  cancel = true;
+  EXPECT_EQ(install("/KorvashCE.tar.gz"), fail("CANCELLED"));
 
-  EXPECT_FALSE(fs::exists(install_path / "listed.txt"));
+  EXPECT_EQ(testing::snapshot(install_path), before);
+  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ older");
+}
+
+TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsOnceTheInstallerIsHere) {
+  write_earlier_installation(install_path, folder.path());
+  serve("/KorvashCEInstall.exe", kInstallerBytes);
+  // The earlier installation is gone by the time the installer runs.
+  bool listed_left = true;
+  launcher.on_elevated = [&](const auto&) -> ElevatedRunResult {
+    listed_left = fs::exists(install_path / "listed.txt") || fs::exists(install_path / "korvash.exe");
+    return 0u;
+  };
+
+  ASSERT_EQ(install("/KorvashCEInstall.exe"), Result<>());
+
+  EXPECT_FALSE(listed_left);
   EXPECT_FALSE(fs::exists(install_path / "sub"));
   EXPECT_FALSE(fs::exists(install_path / "manifest.json"));
   EXPECT_EQ(read_file(install_path / "mine.txt"), "the player's");
@@ -205,8 +247,9 @@ TEST_F(InstallTest, DeletesOnlyWhatTheEarlierManifestListsBeforeTheDownload) {
 TEST_F(InstallTest, KeepsEverythingWhenTheManifestIsNotValid) {
   write_earlier_installation(install_path, folder.path());
   write_file(install_path / "manifest.json", R"({"version": "1.0", "files": )");
+  serve("/KorvashCEInstall.exe", kInstallerBytes);
 
-  EXPECT_THAT(install("/missing/KorvashCEInstall.exe").error(), HasSubstr("404"));
+  ASSERT_EQ(install("/KorvashCEInstall.exe"), Result<>());
   EXPECT_TRUE(fs::exists(install_path / "listed.txt"));
   EXPECT_TRUE(fs::exists(install_path / "manifest.json"));
 }
@@ -272,6 +315,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchiveCase{"AnyOtherName", "/latest/KorvashCE", true, "update.zip"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// An archive install empties the install folder, which may be one the player picked for it.
+using Files = std::map<std::string, std::string>;
+
+struct TargetFolderCase {
+  const char* name;
+  std::optional<Files> before;  // files in the folder; none: it is missing
+  bool is_default;              // it is the edition's default folder
+  bool installs;
+
+  friend void PrintTo(const TargetFolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TargetFolderTest : public InstallTest, public ::testing::WithParamInterface<TargetFolderCase> {};
+
+TEST_P(TargetFolderTest, IsEmptiedOnlyWhenNothingOfThePlayersCanBeLost) {
+  const auto& c = GetParam();
+  if (c.before) {
+    fs::create_directories(install_path);
+    for (const auto& [name, bytes] : *c.before) write_file(install_path / name, bytes);
+  }
+  if (!c.is_default) default_install_path = folder / "Korvash CE default";
+  testing::write_zip(folder / "KorvashCE.zip", {testing::file_entry("korvash.exe", "MZ new")});
+  serve("/KorvashCE.zip", read_file(folder / "KorvashCE.zip"));
+  const Files before = c.before ? testing::snapshot(install_path) : Files{};
+
+  const auto installed = install("/KorvashCE.zip");
+
+  if (c.installs) {
+    ASSERT_EQ(installed, Result<>());
+    EXPECT_EQ(testing::snapshot(install_path), (Files{{"korvash.exe", "MZ new"}}));
+    return;
+  }
+  EXPECT_EQ(installed, fail("The folder " + install_path.string() +
+                            " already holds other files, and installing there would delete them.\nChoose an "
+                            "empty folder for the game, or move those files out of this one first."));
+  EXPECT_EQ(testing::snapshot(install_path), before);
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(app.payloads("progress_info").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetFolderTest,
+    ::testing::Values(
+        TargetFolderCase{"Missing", std::nullopt, false, true},
+        TargetFolderCase{"Empty", Files{}, false, true},
+        TargetFolderCase{"TheDefaultFolder", Files{{"notes.txt", "kept by hand"}}, true, true},
+        TargetFolderCase{"AnEarlierInstallationByItsGame",
+                         Files{{"korvash.exe", "MZ older"}, {"notes.txt", "x"}}, false, true},
+        TargetFolderCase{"AnEarlierInstallationByItsManifest",
+                         Files{{"manifest.json", R"({"version": "1", "files": {}})"}, {"old.dat", "x"}},
+                         false, true},
+        TargetFolderCase{"ThePlayersFiles",
+                         Files{{"notes.txt", "my notes"}, {"photos/beach.jpg", "\xff\xd8 a photo"}}, false,
+                         false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST_F(InstallTest, AnExeEndingInCapitalsIsTakenForAZip) {
   serve("/KorvashCEInstall.EXE", kInstallerBytes);
 
@@ -331,16 +430,23 @@ TEST_F(SignedDownloadTest, RefusesAKeyThatCannotBeRead) {
               StartsWith("Failed to parse public key.\n"));
 }
 
-TEST_F(SignedDownloadTest, WithoutAKeyWarnsAndInstallsUnchecked) {
+// A launcher built without a key cannot check a signature, so a signed download is refused before
+// anything is fetched or removed, archive and installer alike.
+TEST_F(SignedDownloadTest, WithoutAKeyASignedDownloadIsRefused) {
   public_key.clear();
-  ::testing::internal::CaptureStderr();
+  write_file(install_path / "korvash.exe", "MZ older");
+  const auto before = server.requests().size();
 
-  const auto installed = install("/KorvashCE.tar.gz", {server.url("/Other.tar.gz.minisig")});
-
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "[download_and_install] Signature URL provided but PUB_KEY is empty — skipping verification.\n");
-  EXPECT_EQ(installed, Result<>());
-  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ game");
+  for (const char* name : {"/KorvashCE.tar.gz", "/KorvashCEInstall.exe"}) {
+    EXPECT_EQ(install(name, {server.url(std::string(name) + ".minisig")}),
+              fail("This download comes with a signature, but this launcher was built without the public key "
+                   "that checks it, so nothing was installed.\nUse a launcher build that carries the key."))
+        << name;
+  }
+  EXPECT_EQ(server.requests().size(), before);
+  EXPECT_TRUE(launcher.elevated_runs().empty());
+  EXPECT_EQ(read_file(install_path / "korvash.exe"), "MZ older");
+  EXPECT_EQ(read_file(install_path / "stale.txt"), "from before");
 }
 
 TEST_F(SignedDownloadTest, AnInstallerRunsOnlyWhenItsSignatureHolds) {

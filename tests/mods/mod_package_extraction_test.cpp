@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "app_profile/k7/extraction_budget.hpp"
 #include "mod_test_folders.hpp"
 #include "support/archive_builder.hpp"
+#include "support/small_file_system.hpp"
 
 namespace korvash {
 namespace {
@@ -143,7 +146,7 @@ TEST_F(ModPackageExtractionTest, ABrokenPackageFailsAndLeavesNoExtractionFolder)
          damaged.wrong_crc = true;
          package("pack.zip", {file_entry("a.k7z", "fine"), damaged});
        },
-       "Failed to extract archive: b.k7z: "},
+       "Failed to extract archive: Failed to read `b.k7z` from the archive.\n"},
       {"not a zip", [&] { stage("cool", "pack.zip", "plain text, not a zip"); },
        "Failed to extract archive: "},
       {"a file where a folder must go",
@@ -199,6 +202,63 @@ TEST_F(ModPackageExtractionTest, AMissingPackageAndARefusedNameTouchNothing) {
   }
   EXPECT_THAT(extract_mod_package(state, "latest", "..", "pack.zip").error(), HasSubstr("mod id"));
   EXPECT_EQ(snapshot(base.path()), before);
+}
+
+// Past a bound the unpacking stops before it fills the disk, and the staging folder stays as it was.
+class ModPackageBoundsTest : public ModPackageExtractionTest {
+ protected:
+  static constexpr std::size_t MiB = 1 << 20;
+
+  // A package ending in `big` zeros, which compress to nearly nothing, after `packed` bytes that do not
+  // compress; its headers may understate the zeros' size.
+  void bounded_package(std::size_t big, std::size_t packed, std::optional<std::uint32_t> declared = {}) {
+    auto zeros = file_entry("Mod/zeros.k7z", std::string(big, '\0'));
+    zeros.declared_size = declared;
+    package("pack.zip", {file_entry("Mod/packed.k7z", testing::noise(packed), ZipMethod::stored), zeros});
+  }
+
+  void expect_refused(const std::string& text) {
+    const auto before = snapshot(staging);
+    const auto reply = extract();
+    ASSERT_FALSE(reply);
+    EXPECT_THAT(reply.error(), StartsWith("Failed to extract archive: Unpacking stopped: " + text));
+    EXPECT_EQ(snapshot(staging), before);
+  }
+};
+
+TEST_F(ModPackageBoundsTest, APackageUnpackingFarPastItsSizeIsRefused) {
+  for (const std::optional<std::uint32_t> declared : {std::optional<std::uint32_t>{}, {4096u}}) {
+    bounded_package(k7::ratio_free_bytes + 4 * MiB, 4096, declared);
+    expect_refused("the archive unpacks to more than 100 times its size of ");
+  }
+}
+
+TEST_F(ModPackageBoundsTest, APackageOfMoreEntriesThanAnyModHasIsRefusedBeforeAnythingIsWritten) {
+  std::vector<ArchiveEntry> entries;
+  for (std::uint64_t i = 0; i <= k7::max_archive_entries; ++i)
+    entries.push_back(folder_entry(std::to_string(i) + "/"));
+  package("pack.zip", entries);
+
+  expect_refused("the archive holds more than 200000 entries, far more than any game or mod has.");
+}
+
+// The mods folder is a file system of its own with 4 MiB to spare beyond the margin.
+TEST_F(ModPackageBoundsTest, APackageUnpackingToMoreThanTheDiskHasFreeIsRefused) {
+  const testing::SmallFileSystem disk(mods, k7::free_space_margin + 4 * MiB);
+  if (!disk.mounted()) GTEST_SKIP() << "Mounting a file system for the test failed: " << disk.failure();
+
+  // The package itself takes room there too.
+  bounded_package(MiB, MiB);
+  auto reply = extract();
+  ASSERT_TRUE(reply) << reply.error();
+
+  // More than the whole file system holds, at a ratio below the bound, whatever the headers say.
+  for (const std::optional<std::uint32_t> declared : {std::optional<std::uint32_t>{}, {4096u}}) {
+    fs::remove_all(staging);
+    bounded_package(72 * MiB, MiB, declared);
+    expect_refused("the files need more space than the disk holding " + (staging / "extracted").string() +
+                   " has free (");
+  }
 }
 
 }  // namespace

@@ -14,20 +14,6 @@
 
 namespace korvash::testing {
 
-// Every file and folder below `root` (folders end in "/"), with each file's bytes.
-inline std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    auto name = std::filesystem::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      entries[name + "/"] = "";
-    } else {
-      entries[name] = read_file(entry.path());
-    }
-  }
-  return entries;
-}
-
 // An initialised launcher state in a temporary folder, with the mods folder and the game folder of the
 // edition "latest" made.
 class ModFolderTest : public ::testing::Test {

@@ -4,9 +4,11 @@
 #include <archive_entry.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +26,22 @@ struct ArchiveEntry {
   std::string data;  // a file's bytes, or a link's target
   ZipMethod method = ZipMethod::deflate;
   bool wrong_crc = false;  // zip only: a checksum that does not match the bytes
+  std::optional<std::uint32_t>
+      declared_size;  // zip only: the unpacked size its headers claim, if not the true one
 };
+
+// Bytes that do not compress at all.
+inline std::string noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  for (auto& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    byte = static_cast<char>(state >> 56);
+  }
+  return bytes;
+}
 
 inline ArchiveEntry file_entry(std::string name, std::string data, ZipMethod method = ZipMethod::deflate) {
   return {std::move(name), ArchiveEntry::Kind::file, std::move(data), method};
@@ -85,12 +102,19 @@ inline std::string compressed(ZipMethod method, std::string_view data) {
   throw std::runtime_error("unknown zip method");
 }
 
+// A byte at a time from a table, so that entries of many megabytes are quick to build.
 inline std::uint32_t crc32(std::string_view data) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> values{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t crc = i;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+      values[i] = crc;
+    }
+    return values;
+  }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (unsigned char byte : data) crc = (crc >> 8) ^ table[(crc ^ byte) & 0xFFu];
   return ~crc;
 }
 
@@ -131,7 +155,7 @@ inline void write_zip(const std::filesystem::path& path, const std::vector<Archi
       detail::put16(record, 0x5821);  // date: 2024-01-01
       detail::put32(record, crc);
       detail::put32(record, static_cast<std::uint32_t>(payload.size()));
-      detail::put32(record, static_cast<std::uint32_t>(entry.data.size()));
+      detail::put32(record, entry.declared_size.value_or(static_cast<std::uint32_t>(entry.data.size())));
       detail::put16(record, static_cast<std::uint32_t>(entry.name.size()));
       detail::put16(record, 0);  // extra field
     };

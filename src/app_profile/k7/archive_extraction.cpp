@@ -4,7 +4,7 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,59 +47,6 @@ bool names_the_folder_itself(std::string_view name) {
   return true;
 }
 
-Result<> write_all(int file, const void* data, std::size_t size, la_int64_t offset) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = ::pwrite(file, bytes, size, static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return fail(platform::last_os_error_text());
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return {};
-}
-
-Result<> write_file_data(archive* reader, archive_entry* entry, int file, std::string_view name) {
-  la_int64_t end = 0;
-  for (;;) {
-    const void* block = nullptr;
-    std::size_t size = 0;
-    la_int64_t offset = 0;
-    const int status = archive_read_data_block(reader, &block, &size, &offset);
-    if (status == ARCHIVE_EOF) break;
-    // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
-    if (status != ARCHIVE_OK) {
-      return fail(
-          fmt::format("Failed to read `{}` from the archive.\n{}", name, archive_reader_error(reader)));
-    }
-    if (auto written = write_all(file, block, size, offset); !written) {
-      return fail(fmt::format("Failed to write `{}`.\n{}", name, written.error()));
-    }
-    end = offset + static_cast<la_int64_t>(size);
-  }
-  // A sparse entry may end in a hole that no block covers.
-  if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > end &&
-      ::ftruncate(file, static_cast<off_t>(archive_entry_size(entry))) != 0) {
-    return fail(fmt::format("Failed to write `{}`.\n{}", name, platform::last_os_error_text()));
-  }
-  return {};
-}
-
-Result<> extract_file(archive* reader, archive_entry* entry, ExtractionTarget& target,
-                      const fs::path& relative, std::string_view name) {
-  const auto mode = static_cast<mode_t>((archive_entry_perm(entry) & 0777) | 0600);
-  auto file = target.create_file(relative, mode);
-  if (!file) return fail(std::move(file.error()));
-  if (auto written = write_file_data(reader, entry, ::fileno(file->get()), name); !written) return written;
-  if (const auto error = close_file(std::move(*file))) {
-    return fail(fmt::format("Failed to write `{}`.\n{}", name, platform::os_error_text(error)));
-  }
-  return {};
-}
-
 Result<> extract_entry(archive* reader, archive_entry* entry, ExtractionTarget& target) {
   const auto name = utf8_or_raw(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
   const auto type = archive_entry_filetype(entry);
@@ -118,7 +65,8 @@ Result<> extract_entry(archive* reader, archive_entry* entry, ExtractionTarget& 
   }
   switch (type) {
     case AE_IFREG:
-      return extract_file(reader, entry, target, *relative, name);
+      return target.write_file(*relative, static_cast<mode_t>((archive_entry_perm(entry) & 0777) | 0600),
+                               reader, entry);
     case AE_IFDIR:
       return target.make_folder(*relative);
     case AE_IFLNK:
@@ -129,11 +77,12 @@ Result<> extract_entry(archive* reader, archive_entry* entry, ExtractionTarget& 
   }
 }
 
-Result<> extract_entries(archive* reader, bool is_tar_gz, const fs::path& folder) {
+Result<> extract_entries(archive* reader, bool is_tar_gz, const fs::path& folder,
+                         std::uint64_t archive_size) {
   if (is_tar_gz && archive_filter_code(reader, 0) != ARCHIVE_FILTER_GZIP) {
     return fail("The file is not gzip-compressed.");
   }
-  auto target = ExtractionTarget::open(folder);
+  auto target = ExtractionTarget::open(folder, archive_size);
   if (!target) return fail(std::move(target.error()));
   for (;;) {
     archive_entry* entry = nullptr;
@@ -167,7 +116,10 @@ Result<> extract_archive(const fs::path& archive_path, const fs::path& folder) {
   if (archive_read_open_fd(reader.get(), file.get(), archive_read_block_size) != ARCHIVE_OK) {
     return extraction_failure(archive_reader_error(reader.get()));
   }
-  if (auto extracted = extract_entries(reader.get(), is_tar_gz, folder); !extracted) {
+  struct stat status {};
+  const auto archive_size =
+      ::fstat(file.get(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  if (auto extracted = extract_entries(reader.get(), is_tar_gz, folder, archive_size); !extracted) {
     return extraction_failure(extracted.error());
   }
   return {};

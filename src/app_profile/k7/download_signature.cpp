@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <system_error>
 
 #include "platform/os_error.hpp"
@@ -17,13 +16,6 @@ namespace fs = std::filesystem;
 
 Result<> verify_download_signature(std::string_view public_key, const std::string& signature_url,
                                    const fs::path& download, const std::atomic<bool>& cancel) {
-  if (public_key.empty()) {
-    std::fputs(
-        "[download_and_install] Signature URL provided but PUB_KEY is empty — skipping verification.\n",
-        stderr);
-    return {};
-  }
-
   fs::path signature_file = download;
   signature_file += ".minisig";
   if (auto downloaded = download_with_progress(signature_url, signature_file, nullptr, &cancel); !downloaded)

@@ -1,17 +1,23 @@
 #include "app_profile/k7/extraction_target.hpp"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "app_profile/relative_path.hpp"
 #include "platform/os_error.hpp"
+#include "platform/path_text.hpp"
+#include "utils/archive_reader.hpp"
 
 namespace korvash::k7 {
 namespace {
@@ -68,6 +74,28 @@ Result<> clear_place(int folder, const fs::path& relative) {
   return {};
 }
 
+// What may still be written on the file system holding `folder`; none when the system does not say.
+std::optional<std::uint64_t> free_space(int folder) {
+  struct statvfs status {};
+  if (::fstatvfs(folder, &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+Result<> write_all(int file, const void* data, std::size_t size, la_int64_t offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(file, bytes, size, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(platform::last_os_error_text());
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return {};
+}
+
 // Runs `create` (a call that answers 0 or an errno value, EEXIST when the place is taken) once more after
 // clearing the place.
 template <class Create>
@@ -83,16 +111,17 @@ Result<> create_replacing(int folder, const fs::path& relative, Create create) {
 
 }  // namespace
 
-Result<ExtractionTarget> ExtractionTarget::open(const fs::path& folder) {
+Result<ExtractionTarget> ExtractionTarget::open(const fs::path& folder, std::uint64_t archive_size) {
   UniqueFd root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root) {
     return fail(
         fmt::format("Failed to open the folder `{}`.\n{}", folder.string(), platform::last_os_error_text()));
   }
-  return ExtractionTarget(std::move(root));
+  ExtractionBudget budget(archive_size, free_space(root.get()), platform::path_text_lossy(folder));
+  return ExtractionTarget(std::move(root), std::move(budget));
 }
 
-Result<UniqueFd> ExtractionTarget::walk(const fs::path& folder, bool create) const {
+Result<UniqueFd> ExtractionTarget::walk(const fs::path& folder, bool create) {
   UniqueFd current(::fcntl(root_.get(), F_DUPFD_CLOEXEC, 0));
   if (!current) return fail(fmt::format("Failed to open the folder.\n{}", platform::last_os_error_text()));
   fs::path walked;
@@ -100,7 +129,9 @@ Result<UniqueFd> ExtractionTarget::walk(const fs::path& folder, bool create) con
     walked /= component;
     UniqueFd next(::openat(current.get(), component.c_str(), folder_flags));
     if (!next && errno == ENOENT && create) {
-      if (::mkdirat(current.get(), component.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (::mkdirat(current.get(), component.c_str(), 0777) == 0) {
+        created_.push_back({walked, true});
+      } else if (errno != EEXIST) {
         return fail(fmt::format("Failed to create the folder `{}`.\n{}", shown(walked),
                                 platform::last_os_error_text()));
       }
@@ -132,6 +163,7 @@ Result<int> ExtractionTarget::parent_of(const fs::path& relative) {
 }
 
 Result<> ExtractionTarget::make_folder(const fs::path& relative) {
+  if (auto admitted = within_budget(budget_.admit_entry(0)); !admitted) return admitted;
   auto folder = walk(relative, true);
   if (!folder) return fail(std::move(folder.error()));
   return {};
@@ -153,7 +185,55 @@ Result<File> ExtractionTarget::create_file(const fs::path& relative, mode_t mode
     return error;
   });
   if (!created) return fail(std::move(created.error()));
+  created_.push_back({relative, false});
   return file;
+}
+
+Result<> ExtractionTarget::write_data(archive* reader, archive_entry* entry, int file,
+                                      const fs::path& relative) {
+  la_int64_t end = 0;
+  for (;;) {
+    const void* block = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    const int status = archive_read_data_block(reader, &block, &size, &offset);
+    if (status == ARCHIVE_EOF) break;
+    // A warning here is a damaged entry (a wrong checksum), not a detail to pass over.
+    if (status != ARCHIVE_OK) {
+      return fail(fmt::format("Failed to read `{}` from the archive.\n{}", shown(relative),
+                              archive_reader_error(reader)));
+    }
+    if (auto allowed = within_budget(budget_.spend(size)); !allowed) return allowed;
+    if (auto written = write_all(file, block, size, offset); !written) {
+      return fail(fmt::format("Failed to write `{}`.\n{}", shown(relative), written.error()));
+    }
+    end = offset + static_cast<la_int64_t>(size);
+  }
+  // A sparse entry may end in a hole that no block covers.
+  if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > end) {
+    const auto size = archive_entry_size(entry);
+    if (auto allowed = within_budget(budget_.spend(static_cast<std::uint64_t>(size - end))); !allowed)
+      return allowed;
+    if (::ftruncate(file, static_cast<off_t>(size)) != 0)
+      return fail(fmt::format("Failed to write `{}`.\n{}", shown(relative), platform::last_os_error_text()));
+  }
+  return {};
+}
+
+Result<> ExtractionTarget::write_file(const fs::path& relative, mode_t mode, archive* reader,
+                                      archive_entry* entry) {
+  const auto declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+  if (auto admitted =
+          within_budget(budget_.admit_entry(static_cast<std::uint64_t>(std::max<la_int64_t>(declared, 0))));
+      !admitted)
+    return admitted;
+  auto file = create_file(relative, mode);
+  if (!file) return fail(std::move(file.error()));
+  if (auto written = write_data(reader, entry, ::fileno(file->get()), relative); !written) return written;
+  if (const auto error = close_file(std::move(*file))) {
+    return fail(fmt::format("Failed to write `{}`.\n{}", shown(relative), platform::os_error_text(error)));
+  }
+  return {};
 }
 
 Result<> ExtractionTarget::make_symlink(const fs::path& relative, std::string_view target) {
@@ -161,12 +241,15 @@ Result<> ExtractionTarget::make_symlink(const fs::path& relative, std::string_vi
   if (!link_target_stays_below(target, depth)) {
     return fail(fmt::format("The link `{}` points to `{}`, outside the folder.", shown(relative), target));
   }
+  if (auto admitted = within_budget(budget_.admit_entry(0)); !admitted) return admitted;
   auto parent = parent_of(relative);
   if (!parent) return fail(std::move(parent.error()));
   const std::string target_text(target);
-  return create_replacing(*parent, relative, [&] {
+  auto made = create_replacing(*parent, relative, [&] {
     return ::symlinkat(target_text.c_str(), *parent, relative.filename().c_str()) == 0 ? 0 : errno;
   });
+  if (made) created_.push_back({relative, false});
+  return made;
 }
 
 Result<> ExtractionTarget::make_hard_link(const fs::path& relative, const fs::path& existing) {
@@ -179,14 +262,35 @@ Result<> ExtractionTarget::make_hard_link(const fs::path& relative, const fs::pa
     return fail(fmt::format("The hard link `{}` points to `{}`, which is not a file in the folder.",
                             shown(relative), shown(existing)));
   }
+  if (auto admitted = within_budget(budget_.admit_entry(0)); !admitted) return admitted;
   auto parent = parent_of(relative);
   if (!parent) return fail(std::move(parent.error()));
-  return create_replacing(*parent, relative, [&] {
+  auto made = create_replacing(*parent, relative, [&] {
     return ::linkat(existing_folder->get(), existing.filename().c_str(), *parent, relative.filename().c_str(),
                     0) == 0
                ? 0
                : errno;
   });
+  if (made) created_.push_back({relative, false});
+  return made;
+}
+
+Result<> ExtractionTarget::within_budget(Result<> verdict) {
+  if (!verdict) remove_created();
+  return verdict;
+}
+
+// Deepest first, in the reverse of the order of creation: a folder this extraction made holds only what
+// it wrote, which is gone by the time the folder's turn comes. Whatever cannot be removed stays.
+void ExtractionTarget::remove_created() {
+  open_parent_fd_.reset();
+  for (auto entry = created_.rbegin(); entry != created_.rend(); ++entry) {
+    auto folder = walk(entry->relative.parent_path(), false);
+    if (folder) {
+      ::unlinkat(folder->get(), entry->relative.filename().c_str(), entry->is_folder ? AT_REMOVEDIR : 0);
+    }
+  }
+  created_.clear();
 }
 
 }  // namespace korvash::k7

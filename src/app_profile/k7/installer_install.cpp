@@ -16,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs as it is, shown, with nothing on its command line; the player may pick another folder or quit
-// it, so only the game executable it leaves tells whether it installed.
+// Runs as it is, shown, with nothing on its command line. The player may quit it, which it reports with
+// a non-zero exit code, or pick another folder, which only the missing game executable shows; an older
+// executable still in the folder says nothing about this run.
 Result<> run_legacy_installer(const InstallRun& run, const fs::path& installer) {
   const auto installer_text = platform::path_text(installer);
   if (!installer_text) return fail("Invalid installer path");
@@ -30,6 +31,12 @@ Result<> run_legacy_installer(const InstallRun& run, const fs::path& installer) 
     return fail(
         fmt::format("Failed to launch the legacy installer with elevation (Windows error {}).\nPath: {}",
                     ran.error(), *installer_text));
+  }
+  if (ran->has_value() && **ran != 0) {
+    return fail(fmt::format(
+        "The installer exited with error code {}, so the game was not installed.\nThe install may have been "
+        "cancelled.\nPath: {}",
+        **ran, *installer_text));
   }
   std::error_code error;
   if (!fs::exists(run.install_path / "korvash.exe", error)) {
@@ -58,8 +65,8 @@ Result<> run_silent_installer(const InstallRun& run, const fs::path& installer) 
 
 }  // namespace
 
-Result<> install_with_installer(const InstallRun& run, const std::string& url, const fs::path& installer,
-                                const std::string* signature_url, bool silent) {
+Result<> fetch_installer(const InstallRun& run, const std::string& url, const fs::path& installer,
+                         const std::string* signature_url) {
   std::error_code error;
   fs::create_directories(run.temp_dir, error);
   if (error) return fail(fmt::format("Failed to create temp directory.\n{}", platform::os_error_text(error)));
@@ -67,16 +74,15 @@ Result<> install_with_installer(const InstallRun& run, const std::string& url, c
     return downloaded;
   if (auto checked = check_downloaded_installer(installer, url); !checked) return checked;
   // It runs with administrator rights: a signature, when there is one, is checked as an archive's is.
-  if (signature_url != nullptr) {
-    if (auto verified =
-            verify_download_signature(run.services.public_key, *signature_url, installer, run.cancel);
-        !verified)
-      return verified;
-  }
+  if (signature_url == nullptr) return {};
+  return verify_download_signature(run.services.public_key, *signature_url, installer, run.cancel);
+}
 
+Result<> run_installer(const InstallRun& run, const fs::path& installer, bool silent) {
   if (auto ran = silent ? run_silent_installer(run, installer) : run_legacy_installer(run, installer); !ran)
     return ran;
-  fs::remove(installer, error);
+  std::error_code ignored;
+  fs::remove(installer, ignored);
   return {};
 }
 

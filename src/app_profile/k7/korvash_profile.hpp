@@ -9,12 +9,16 @@
 namespace korvash::k7 {
 
 // The profile of an edition of Korvash: its install folder and the launcher's scratch folder, both
-// fixed when it is made.
+// fixed when it is made, and the edition's default install folder, which holds nothing of the player's
+// (none when it is not known).
 class KorvashProfile final : public AppProfile {
  public:
   KorvashProfile(std::filesystem::path install_path, std::filesystem::path temp_dir,
-                 ProfileServices services = {})
-      : install_path_(std::move(install_path)), temp_dir_(std::move(temp_dir)), services_(services) {}
+                 ProfileServices services = {}, std::filesystem::path default_install_path = {})
+      : install_path_(std::move(install_path)),
+        temp_dir_(std::move(temp_dir)),
+        default_install_path_(std::move(default_install_path)),
+        services_(services) {}
 
   // The game executable: the first candidate that exists, else the one directly in the install folder.
   std::filesystem::path game_exe_path() const;
@@ -43,6 +47,7 @@ class KorvashProfile final : public AppProfile {
  private:
   std::filesystem::path install_path_;
   std::filesystem::path temp_dir_;
+  std::filesystem::path default_install_path_;
   ProfileServices services_;
 };
 
