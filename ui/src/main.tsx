@@ -1,8 +1,23 @@
 import { createRoot } from 'react-dom/client';
-import { App } from './App';
+import { createBrowserRouter } from 'react-router';
+import { createQueryClient, persistQueryCache } from './frame/queryCache';
+import { Root } from './frame/Root';
+import { routes, startPath } from './frame/routes';
+import { logScriptErrors } from './frame/scriptErrors';
+import './styles/theme.css';
+import './frame/frame.css';
+
+// Script load, before anything renders. The persisted stores read local storage as their modules load.
+const queryClient = createQueryClient();
+void persistQueryCache(queryClient);
+// The progress listener of the task queue is registered here.
+logScriptErrors();
+
+const start = startPath(location.pathname);
+if (start !== location.pathname) history.replaceState(history.state, '', start + location.search + location.hash);
 
 const rootElement = document.getElementById('root');
 if (!rootElement) throw new Error('The page has no element with the id "root".');
 
 // No StrictMode: its doubled effects in development would send commands such as init to the core twice.
-createRoot(rootElement).render(<App />);
+createRoot(rootElement).render(<Root router={createBrowserRouter(routes)} queryClient={queryClient} />);

@@ -1,0 +1,13 @@
+import { Outlet } from 'react-router';
+import { Sidebar } from './Sidebar';
+
+export function MainLayout() {
+  return (
+    <div className="main-layout">
+      <Sidebar />
+      <div id="content" className="main-layout__content">
+        <Outlet />
+      </div>
+    </div>
+  );
+}

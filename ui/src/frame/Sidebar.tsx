@@ -1,0 +1,42 @@
+import { useTaskQueue } from '../queue/taskQueue';
+import { Tooltip } from '../dialogs/Tooltip';
+import { COMMUNITY_LINKS } from './communityLinks';
+import { ChatIcon, CodeIcon, DownloadIcon } from './icons';
+import { SidebarEntry } from './SidebarEntry';
+import { UserBox } from './UserBox';
+
+const linkIcons = { Discord: <ChatIcon />, GitHub: <CodeIcon /> };
+
+// "Downloads " alone with an empty queue, else with the number of tasks in brackets.
+export function downloadsLabel(taskCount: number): string {
+  return taskCount > 0 ? `Downloads (${taskCount})` : 'Downloads ';
+}
+
+export function Sidebar() {
+  const taskCount = useTaskQueue((queue) => queue.tasks.length);
+  return (
+    <aside className="sidebar">
+      <nav className="sidebar__editions" aria-label="Editions">
+        {/* The edition entries go here. */}
+      </nav>
+      <div className="sidebar__bottom">
+        <SidebarEntry to="/queue" icon={<DownloadIcon />}>
+          {downloadsLabel(taskCount)}
+        </SidebarEntry>
+        <UserBox />
+        <footer className="sidebar__footer">
+          <div className="sidebar__version">{/* The launcher's version and its update control go here. */}</div>
+          <div className="sidebar__links">
+            {COMMUNITY_LINKS.map(({ label, href }) => (
+              <Tooltip key={label} text={label}>
+                <a className="sidebar__link" href={href} target="_blank" rel="noreferrer" aria-label={label}>
+                  {linkIcons[label]}
+                </a>
+              </Tooltip>
+            ))}
+          </div>
+        </footer>
+      </div>
+    </aside>
+  );
+}

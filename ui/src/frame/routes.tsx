@@ -1,0 +1,32 @@
+import type { RouteObject } from 'react-router';
+import { MainLayout } from './MainLayout';
+import { PagePlaceholder } from './PagePlaceholder';
+import { RouteError } from './RouteError';
+
+// Every page of the launcher inside the main layout. Paths match without regard to letter case, and an
+// unknown path shows the not-found screen in place of the layout.
+export const routes: RouteObject[] = [
+  {
+    path: '/',
+    element: <MainLayout />,
+    errorElement: <RouteError />,
+    children: [
+      { index: true, element: <PagePlaceholder title="Community Edition" /> },
+      { path: 'k7/stable', element: <PagePlaceholder title="Community Edition" /> },
+      { path: 'k7/nightly', element: <PagePlaceholder title="Beta Test Client" /> },
+      { path: 'k7/legacy', element: <PagePlaceholder title="Legacy Client" /> },
+      { path: 'queue', element: <PagePlaceholder title="Downloads" /> },
+      { path: 'settings', element: <PagePlaceholder title="Settings" /> },
+      { path: 'news/:id', element: <PagePlaceholder title="News" /> },
+      { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
+      { path: 'mods/custom/:modId', element: <PagePlaceholder title="Imported mod" /> },
+      { path: 'mods/:modId', element: <PagePlaceholder title="Mod" /> },
+      { path: 'account', element: <PagePlaceholder title="Account" /> },
+    ],
+  },
+];
+
+// The window opens the stored page by its file name; the launcher's start page is "/".
+export function startPath(pathname: string): string {
+  return pathname.toLowerCase() === '/index.html' ? '/' : pathname;
+}

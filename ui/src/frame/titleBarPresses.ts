@@ -1,0 +1,30 @@
+import { isMaximized, maximizeWindow, startDragging, unmaximizeWindow } from '../platform/window';
+
+// Two presses within this time toggle maximize; a press held this long drags the window.
+export const PRESS_WINDOW_MS = 130;
+
+// One title bar per window, so its count lives in the module.
+let presses = 0;
+let dragTimer: ReturnType<typeof setTimeout> | undefined;
+
+export const reportWindowFailure = (failure: unknown) => console.error('Window operation failed:', failure);
+
+async function toggleMaximize() {
+  await ((await isMaximized()) ? unmaximizeWindow() : maximizeWindow());
+}
+
+export function countTitleBarPress(): void {
+  presses += 1;
+  if (presses === 2) {
+    clearTimeout(dragTimer);
+    dragTimer = undefined;
+    presses = 0;
+    toggleMaximize().catch(reportWindowFailure);
+    return;
+  }
+  dragTimer = setTimeout(() => {
+    dragTimer = undefined;
+    presses = 0;
+    startDragging().catch(reportWindowFailure);
+  }, PRESS_WINDOW_MS);
+}
