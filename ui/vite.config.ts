@@ -5,14 +5,17 @@ import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 
-// Stores the Inter font of the inter-ui package under /fonts/Inter/: its style sheet, with the font files
-// beside it rather than in the package's folder with blanks in its name.
+// Stores the Inter font of the inter-ui package under /fonts/Inter/ and links the page to it: its style
+// sheet, with the font files beside it rather than in the package's folder with blanks in its name.
 function interFont(): Plugin {
   const packageDir = dirname(createRequire(import.meta.url).resolve('inter-ui/package.json'));
   const fontDir = join(packageDir, 'Inter (web)');
   return {
     name: 'korvash-inter-font',
     apply: 'build',
+    transformIndexHtml: () => [
+      { tag: 'link', attrs: { rel: 'stylesheet', href: '/fonts/Inter/inter.css' }, injectTo: 'head' },
+    ],
     generateBundle() {
       const styleSheet = readFileSync(join(packageDir, 'inter.css'), 'utf8').replaceAll('url("Inter (web)/', 'url("');
       this.emitFile({ type: 'asset', fileName: 'fonts/Inter/inter.css', source: styleSheet });

@@ -27,7 +27,8 @@ test('the page cannot navigate to another scheme', async () => {
     await launcher.driver.executeScript('window.open(arguments[0])', target);
     // The bridge answers only after the page has settled, so an accepted navigation would show here.
     await waitFor('a round trip through the bridge', async () => (await launcher.invoke('get_os')).ok);
-    assert.equal(await launcher.driver.getCurrentUrl(), 'korvash://app/index.html');
+    // Still the program's page, which names its start page "/".
+    assert.equal(await launcher.driver.getCurrentUrl(), 'korvash://app/');
     assert.deepEqual(requests, []);
   } finally {
     server.close();

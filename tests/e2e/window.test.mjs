@@ -36,7 +36,8 @@ test('the window cannot be made smaller than its minimum', async () => {
 test('the window shows the stored front end, its module scripts run', async () => {
   const { driver } = launcher;
   assert.equal(await driver.getTitle(), 'Korvash Launcher');
-  assert.match(await driver.getCurrentUrl(), /^korvash:\/\/app\/index\.html$/);
+  // The window opens the stored index.html; the page then names its start page "/".
+  assert.match(await driver.getCurrentUrl(), /^korvash:\/\/app\/(index\.html)?$/);
   await waitFor('the front end to render', () =>
     driver.executeScript("return document.getElementById('root').childElementCount > 0"),
   );

@@ -18,7 +18,11 @@ function DialogHost() {
           onPointerDownOutside={keepOpen}
           onInteractOutside={keepOpen}
         >
-          {View ? <View {...props} /> : <Dialog.Title className="dialog-layout__title">No dialog assigned!</Dialog.Title>}
+          {View ? (
+            <View {...props} />
+          ) : (
+            <Dialog.Title className="dialog-layout__title">No dialog assigned!</Dialog.Title>
+          )}
         </Dialog.Content>
       </Dialog.Portal>
     </Dialog.Root>

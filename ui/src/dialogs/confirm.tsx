@@ -12,7 +12,12 @@ interface ConfirmDialogProps {
   confirmColor?: ButtonColor;
 }
 
-export function ConfirmDialog({ title, message, confirmLabel = 'Confirm', confirmColor = ButtonColor.RED }: ConfirmDialogProps) {
+export function ConfirmDialog({
+  title,
+  message,
+  confirmLabel = 'Confirm',
+  confirmColor = ButtonColor.RED,
+}: ConfirmDialogProps) {
   return (
     <DialogLayout
       title={title}

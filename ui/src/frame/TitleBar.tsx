@@ -1,11 +1,15 @@
-import type { MouseEvent } from 'react';
+import { useEffect, type MouseEvent } from 'react';
 import { logo } from '../assets/pictures';
 import { hideWindow, minimizeWindow } from '../platform/window';
 import { CloseIcon, MinimizeIcon } from './icons';
-import { countTitleBarPress, reportWindowFailure } from './titleBarPresses';
+import { countTitleBarPress, releaseTitleBarPress, reportWindowFailure } from './titleBarPresses';
 
 // The window has no system frame: this bar moves, maximizes, minimizes and hides it.
 export function TitleBar() {
+  useEffect(() => {
+    window.addEventListener('mouseup', releaseTitleBarPress);
+    return () => window.removeEventListener('mouseup', releaseTitleBarPress);
+  }, []);
   const press = (event: MouseEvent) => {
     if (event.button === 0) countTitleBarPress();
   };

@@ -6,6 +6,7 @@ import { openSignIn } from '../community/signIn';
 import { Button, ButtonColor } from '../dialogs/Button';
 import { Tooltip } from '../dialogs/Tooltip';
 import { CoinIcon, SignOutIcon, StarIcon } from './icons';
+import { sidebarEntryClass } from './SidebarEntry';
 import { levelOf, levelTooltip, RING_RADIUS, RING_SIZE, RING_STROKE, ringDash, type Level } from './level';
 
 const known = (value: number | null | undefined): value is number => typeof value === 'number';
@@ -95,7 +96,7 @@ export function UserBox() {
     );
   }
   return (
-    <NavLink to="/account" className={({ isActive }) => (isActive ? 'sidebar-entry sidebar-entry--current' : 'sidebar-entry')}>
+    <NavLink to="/account" className={sidebarEntryClass}>
       <Avatar username={user.username} exp={known(stats?.exp) ? stats.exp : null} />
       <span className="user-box__text">
         <span className="user-box__name">{user.username}</span>

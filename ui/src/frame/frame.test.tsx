@@ -125,6 +125,25 @@ describe('title bar', () => {
     expect(windowCalls(bridge)).toStrictEqual(['start_dragging', 'start_dragging']);
   });
 
+  it('a press released before the drag would start moves nothing, and still counts for a double press', async () => {
+    const { bridge } = startFrame('/', async (command) => (command === 'framework:window|is_maximized' ? false : null));
+    await settle();
+
+    pressTitle();
+    await settle(50);
+    fireEvent.mouseUp(window);
+    await settle(PRESS_WINDOW_MS);
+    expect(windowCalls(bridge)).toStrictEqual([]);
+
+    pressTitle();
+    fireEvent.mouseUp(window);
+    await settle(30);
+    pressTitle();
+    fireEvent.mouseUp(window);
+    await settle(PRESS_WINDOW_MS);
+    expect(windowCalls(bridge)).toStrictEqual(['is_maximized', 'maximize']);
+  });
+
   it.each([
     { button: 'Minimize', call: 'minimize' },
     { button: 'Close', call: 'hide' },

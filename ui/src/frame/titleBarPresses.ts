@@ -6,6 +6,9 @@ export const PRESS_WINDOW_MS = 130;
 // One title bar per window, so its count lives in the module.
 let presses = 0;
 let dragTimer: ReturnType<typeof setTimeout> | undefined;
+// A move asked for after the button went up would follow the pointer until the next click on some
+// window systems, so only a press still held drags.
+let held = false;
 
 export const reportWindowFailure = (failure: unknown) => console.error('Window operation failed:', failure);
 
@@ -14,6 +17,7 @@ async function toggleMaximize() {
 }
 
 export function countTitleBarPress(): void {
+  held = true;
   presses += 1;
   if (presses === 2) {
     clearTimeout(dragTimer);
@@ -25,6 +29,11 @@ export function countTitleBarPress(): void {
   dragTimer = setTimeout(() => {
     dragTimer = undefined;
     presses = 0;
-    startDragging().catch(reportWindowFailure);
+    if (held) startDragging().catch(reportWindowFailure);
   }, PRESS_WINDOW_MS);
+}
+
+// Wherever the button goes up, inside the window or not.
+export function releaseTitleBarPress(): void {
+  held = false;
 }
