@@ -167,7 +167,7 @@ describe('routes', () => {
     { path: '/', page: 'Community Edition' },
     { path: '/K7/NIGHTLY', page: 'Beta Test Client' },
     { path: '/k7/Legacy', page: 'Legacy Client' },
-    { path: '/Queue', page: 'Downloads' },
+    { path: '/Queue', page: 'DOWNLOADS' },
     { path: '/news/12', page: 'News' },
     { path: '/mods/custom/custom-1700000000000', page: 'Imported mod' },
     { path: '/mods/42?channel=nightly', page: 'Mod' },
@@ -198,7 +198,14 @@ describe('routes', () => {
 });
 
 describe('sidebar', () => {
-  const task = (taskUUID: string): Task => ({ taskUUID, taskTag: 'Korvash', profile: 'latest', startedAt: null });
+  const task = (taskUUID: string): Task => ({
+    kind: 'install',
+    taskUUID,
+    taskTag: 'Korvash',
+    profile: 'latest',
+    startedAt: null,
+    start: async () => {},
+  });
 
   it('counts the queued tasks on its Downloads entry', async () => {
     startFrame();

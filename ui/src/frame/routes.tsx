@@ -1,4 +1,5 @@
 import type { RouteObject } from 'react-router';
+import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
 import { RouteError } from './RouteError';
@@ -15,7 +16,7 @@ export const routes: RouteObject[] = [
       { path: 'k7/stable', element: <PagePlaceholder title="Community Edition" /> },
       { path: 'k7/nightly', element: <PagePlaceholder title="Beta Test Client" /> },
       { path: 'k7/legacy', element: <PagePlaceholder title="Legacy Client" /> },
-      { path: 'queue', element: <PagePlaceholder title="Downloads" /> },
+      { path: 'queue', element: <DownloadsPage /> },
       { path: 'settings', element: <PagePlaceholder title="Settings" /> },
       { path: 'news/:id', element: <PagePlaceholder title="News" /> },
       { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
