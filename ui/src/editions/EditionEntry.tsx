@@ -3,7 +3,9 @@ import { Link, useLocation } from 'react-router';
 import { Spinner } from '../dialogs/Spinner';
 import { ArrowDownIcon, ArrowUpIcon, ClockIcon, TickIcon } from '../queue/icons';
 import { CHANNEL_ICONS, PROGRAM_NAMES, type ChannelKey } from './channels';
-import { badgeState, isCurrentEdition, type BadgeState } from './sidebarRules';
+import { download } from './download';
+import { play } from './play';
+import { badgeState, doubleClickAction, isCurrentEdition, type BadgeState } from './sidebarRules';
 import { useEdition } from './useEdition';
 
 const BADGE_ICONS: Record<BadgeState, ReactNode> = {
@@ -13,6 +15,8 @@ const BADGE_ICONS: Record<BadgeState, ReactNode> = {
   downloading: <Spinner size={9} />,
   queued: <ClockIcon size={10} />,
 };
+
+const QUICK_ACTIONS = { play, download };
 
 // The sidebar's row of one edition, with a controller of its own while it is shown.
 export function EditionEntry({ channelKey }: { channelKey: ChannelKey }) {
@@ -26,6 +30,11 @@ export function EditionEntry({ channelKey }: { channelKey: ChannelKey }) {
       to={`/K7/${channelKey}`}
       className={current ? 'sidebar-entry edition-entry sidebar-entry--current' : 'sidebar-entry edition-entry'}
       aria-current={current ? 'page' : undefined}
+      onDoubleClick={(event) => {
+        event.preventDefault();
+        const action = doubleClickAction(status);
+        if (action) void QUICK_ACTIONS[action](controller);
+      }}
     >
       <img className="edition-entry__icon" src={CHANNEL_ICONS[channelKey]} alt="Korvash" />
       <span className="edition-entry__text">

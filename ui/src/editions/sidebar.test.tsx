@@ -73,7 +73,12 @@ describe('client list', () => {
       if (command === 'exists') return args.profile === 'latest';
       if (command === 'get_installed_version') return args.profile === 'latest' ? '1.0' : null;
       if (command === 'fetch_remote_version') return '1.1';
-      return null;
+      const answers: Record<string, unknown> = {
+        is_initialized: true,
+        'framework:os|type': 'Linux',
+        patch_update: { repaired: [], skipped: [] },
+      };
+      return answers[command] ?? null;
     });
     render(
       <MemoryRouter initialEntries={['/']}>
@@ -95,5 +100,10 @@ describe('client list', () => {
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(links().map((link) => link.getAttribute('href'))).toContain('/K7/legacy');
     expect(asked().length).toBeGreaterThan(0);
+
+    // An edition with an update is patched on a double click.
+    fireEvent.doubleClick(links()[0]!);
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(bridge.invoke).toHaveBeenCalledWith('patch_update', expect.objectContaining({ profile: 'latest' }));
   });
 });
