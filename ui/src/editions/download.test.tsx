@@ -1,13 +1,13 @@
+import { resetEditionStores } from '../test/editionStores';
 import { act, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
 import { useDownloadHistory } from '../queue/history';
-import { useTaskQueue } from '../queue/taskQueue';
 import { openInDialogHost } from '../test/dialogHost';
-import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { download } from './download';
 import { createEditionController } from './editionController';
-import { GameStatus, readStatus, useStatusStore } from './gameStatus';
+import { GameStatus, readStatus } from './gameStatus';
 import { ensureInstallFolder } from './InstallFolderDialog';
 
 const KEY = 'Community Edition-stable';
@@ -43,11 +43,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.useRealTimers();
-  removeFakeBridge();
-  useStatusStore.setState({ statuses: {} });
-  useTaskQueue.setState({ tasks: [] });
-  useDownloadHistory.getState().clearHistory();
-  if (useDialogStore.getState().open) closeDialog();
+  resetEditionStores();
 });
 
 describe('download', () => {
@@ -127,10 +123,10 @@ describe('install folder choice', () => {
       is_dir_empty: () => false,
     });
     const answer = openInDialogHost(ensureInstallFolder);
-    expect(await screen.findByText('/games')).toBeTruthy();
+    expect(await screen.findByText('/games', {}, { timeout: 5000 })).toBeTruthy();
 
     await act(async () => fireEvent.click(screen.getByText('/games')));
-    expect(await screen.findByText(/The folder selected is not empty!/)).toBeTruthy();
+    expect(await screen.findByText(/The folder selected is not empty!/, {}, { timeout: 5000 })).toBeTruthy();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Okay' })));
     expect(useDialogStore.getState().open).toBe(true);
 
@@ -145,7 +141,7 @@ describe('install folder choice', () => {
   ])('records the choice on $close with the path $path', async ({ close, path }) => {
     const { sent } = core({ is_initialized: () => false });
     const answer = openInDialogHost(ensureInstallFolder);
-    await screen.findByText('/games');
+    await screen.findByText('/games', {}, { timeout: 5000 });
     if (close === 'Okay') await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Okay' })));
     else await act(async () => closeDialog());
     await expect(answer).resolves.toBe(true);

@@ -1,10 +1,10 @@
+import { resetEditionStores } from '../test/editionStores';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
+import { useDialogStore } from '../dialogs/dialogStore';
 import { useDownloadHistory } from '../queue/history';
-import { useTaskQueue } from '../queue/taskQueue';
-import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { createEditionController } from './editionController';
-import { GameStatus, readStatus, useStatusStore } from './gameStatus';
+import { GameStatus, readStatus } from './gameStatus';
 import { play } from './play';
 
 const KEY = 'Community Edition-stable';
@@ -30,11 +30,7 @@ beforeEach(() => {
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 afterEach(() => {
-  removeFakeBridge();
-  useStatusStore.setState({ statuses: {} });
-  useTaskQueue.setState({ tasks: [] });
-  useDownloadHistory.getState().clearHistory();
-  if (useDialogStore.getState().open) closeDialog();
+  resetEditionStores();
 });
 
 describe('play', () => {

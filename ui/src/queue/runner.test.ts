@@ -1,6 +1,7 @@
+import { resetEditionStores } from '../test/editionStores';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
-import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
+import { useDialogStore } from '../dialogs/dialogStore';
+import { installFakeBridge } from '../test/fakeBridge';
 import { installTask, patchTask, uninstallTask } from './gameTasks';
 import { useProgressStore } from './progress';
 import { cancelQueuedTask, enqueueTask } from './runner';
@@ -43,10 +44,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.useRealTimers();
-  removeFakeBridge();
-  useTaskQueue.setState({ tasks: [] });
-  useProgressStore.setState({ records: {} });
-  if (useDialogStore.getState().open) closeDialog();
+  resetEditionStores();
 });
 
 describe('the queue runner', () => {
