@@ -75,6 +75,9 @@ export const CHANNELS: Readonly<Record<ChannelKey, ChannelEntry>> = {
   ),
 };
 
+// The game's website, the same for every edition.
+export const EDITION_WEBSITE = 'https://korvash.net';
+
 export type Channel = ChannelEntry & { readonly channel: ChannelKey };
 
 export function channel(key: ChannelKey): Channel {
