@@ -4,13 +4,14 @@ import { createQueryClient, persistQueryCache } from './frame/queryCache';
 import { Root } from './frame/Root';
 import { routes, startPath } from './frame/routes';
 import { logScriptErrors } from './frame/scriptErrors';
+import { listenToProgress } from './queue/progress';
 import './styles/theme.css';
 import './frame/frame.css';
 
 // Script load, before anything renders. The persisted stores read local storage as their modules load.
 const queryClient = createQueryClient();
 void persistQueryCache(queryClient);
-// The progress listener of the task queue is registered here.
+void listenToProgress();
 logScriptErrors();
 
 const start = startPath(location.pathname);

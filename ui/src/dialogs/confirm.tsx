@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { Button, ButtonColor } from './Button';
 import { DialogLayout } from './DialogLayout';
 import { closeDialog, openDialog } from './dialogStore';
@@ -7,7 +8,7 @@ const CONFIRMED = 'confirm';
 
 interface ConfirmDialogProps {
   title: string;
-  message: string;
+  message: ReactNode;
   confirmLabel?: string;
   confirmColor?: ButtonColor;
 }
@@ -42,7 +43,7 @@ export function ConfirmDialog({
 // True only when the player pressed the confirm button; Escape, Cancel and a refused dialog are false.
 export async function confirmAction(
   title: string,
-  message: string,
+  message: ReactNode,
   confirmLabel?: string,
   confirmColor?: ButtonColor,
 ): Promise<boolean> {

@@ -1,3 +1,4 @@
+import { ClientList } from '../editions/ClientList';
 import { useTaskQueue } from '../queue/taskQueue';
 import { Tooltip } from '../dialogs/Tooltip';
 import { COMMUNITY_LINKS } from './communityLinks';
@@ -17,7 +18,7 @@ export function Sidebar() {
   return (
     <aside className="sidebar">
       <nav className="sidebar__editions" aria-label="Editions">
-        {/* The edition entries go here. */}
+        <ClientList />
       </nav>
       <div className="sidebar__bottom">
         <SidebarEntry to="/queue" icon={<DownloadIcon />}>

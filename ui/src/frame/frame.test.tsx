@@ -164,18 +164,19 @@ describe('title bar', () => {
 
 describe('routes', () => {
   it.each([
-    { path: '/', page: 'Community Edition' },
-    { path: '/K7/NIGHTLY', page: 'Beta Test Client' },
-    { path: '/k7/Legacy', page: 'Legacy Client' },
-    { path: '/Queue', page: 'Downloads' },
+    { path: '/', page: 'Korvash', edition: 'Community Edition' },
+    { path: '/K7/NIGHTLY', page: 'Korvash', edition: 'Beta Test Client' },
+    { path: '/k7/Legacy', page: 'Korvash', edition: 'Legacy Client' },
+    { path: '/Queue', page: 'DOWNLOADS' },
     { path: '/news/12', page: 'News' },
     { path: '/mods/custom/custom-1700000000000', page: 'Imported mod' },
     { path: '/mods/42?channel=nightly', page: 'Mod' },
     { path: '/settings', page: 'Settings' },
-  ])('$path shows the $page page in the layout', async ({ path, page }) => {
+  ])('$path shows the $page page in the layout', async ({ path, page, edition }: { path: string; page: string; edition?: string }) => {
     startFrame(path);
     await settle();
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe(page);
+    if (edition) expect(document.querySelector('.edition-page__edition')?.textContent).toBe(edition);
     expect(document.getElementById('content')?.contains(screen.getByRole('heading', { level: 1 }))).toBe(true);
   });
 
@@ -198,7 +199,14 @@ describe('routes', () => {
 });
 
 describe('sidebar', () => {
-  const task = (taskUUID: string): Task => ({ taskUUID, taskTag: 'Korvash', profile: 'latest', startedAt: null });
+  const task = (taskUUID: string): Task => ({
+    kind: 'install',
+    taskUUID,
+    taskTag: 'Korvash',
+    profile: 'latest',
+    startedAt: null,
+    start: async () => {},
+  });
 
   it('counts the queued tasks on its Downloads entry', async () => {
     startFrame();

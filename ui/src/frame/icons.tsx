@@ -1,7 +1,7 @@
 // The frame's line icons, drawn in the current text colour.
 import type { ReactNode } from 'react';
 
-function Icon({ size = 24, children }: { size?: number; children: ReactNode }) {
+export function Icon({ size = 24, strokeWidth = 2, children }: { size?: number; strokeWidth?: number; children: ReactNode }) {
   return (
     <svg
       viewBox="0 0 24 24"
@@ -9,7 +9,7 @@ function Icon({ size = 24, children }: { size?: number; children: ReactNode }) {
       height={size}
       fill="none"
       stroke="currentColor"
-      strokeWidth="2"
+      strokeWidth={strokeWidth}
       strokeLinecap="round"
       strokeLinejoin="round"
       aria-hidden="true"

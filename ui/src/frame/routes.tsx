@@ -1,4 +1,6 @@
 import type { RouteObject } from 'react-router';
+import { EditionPage } from '../editions/EditionPage';
+import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
 import { RouteError } from './RouteError';
@@ -11,11 +13,11 @@ export const routes: RouteObject[] = [
     element: <MainLayout />,
     errorElement: <RouteError />,
     children: [
-      { index: true, element: <PagePlaceholder title="Community Edition" /> },
-      { path: 'k7/stable', element: <PagePlaceholder title="Community Edition" /> },
-      { path: 'k7/nightly', element: <PagePlaceholder title="Beta Test Client" /> },
-      { path: 'k7/legacy', element: <PagePlaceholder title="Legacy Client" /> },
-      { path: 'queue', element: <PagePlaceholder title="Downloads" /> },
+      { index: true, element: <EditionPage channelKey="stable" /> },
+      { path: 'k7/stable', element: <EditionPage key="stable" channelKey="stable" /> },
+      { path: 'k7/nightly', element: <EditionPage key="nightly" channelKey="nightly" /> },
+      { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
+      { path: 'queue', element: <DownloadsPage /> },
       { path: 'settings', element: <PagePlaceholder title="Settings" /> },
       { path: 'news/:id', element: <PagePlaceholder title="News" /> },
       { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },

@@ -1,0 +1,50 @@
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { MemoryRouter } from 'react-router';
+import { resetEditionStores } from '../test/editionStores';
+import { installFakeBridge } from '../test/fakeBridge';
+import { DEFAULT_RELEASE_DATE, EditionPage, releaseDateText, updateTooltip } from './EditionPage';
+
+afterEach(() => {
+  cleanup();
+  resetEditionStores();
+});
+
+describe('edition page', () => {
+  it.each([
+    ['1.0', null, 'Checking for updates...'],
+    ['1.0', '1.0', 'You are up to date!'],
+    ['1.0', '1.1', 'Update available: 1.1'],
+  ])('installed %s with latest %s reads %s', (installed, latest, text) => {
+    expect(updateTooltip(installed, latest)).toBe(text);
+  });
+
+  it('writes release dates as English long dates', () => {
+    expect(releaseDateText(new Date(DEFAULT_RELEASE_DATE))).toBe('March 9, 2023');
+  });
+
+  it('shows what the edition has loaded', async () => {
+    installFakeBridge(async (command) => {
+      const answers: Record<string, unknown> = {
+        get_installed_version: '1.0',
+        get_install_path: '/games/beta',
+        fetch_remote_version: '1.1',
+        fetch_last_modified: 'Fri, 01 Aug 2025 10:00:00 GMT',
+        exists: true,
+      };
+      return answers[command] ?? null;
+    });
+    render(
+      <MemoryRouter>
+        <EditionPage channelKey="nightly" />
+      </MemoryRouter>,
+    );
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(screen.getByText('Installed: 1.0')).toBeTruthy();
+    expect(screen.getByText('Update Available')).toBeTruthy();
+    expect(screen.getByText('/games/beta')).toBeTruthy();
+    expect(screen.getByText('Latest: 1.1')).toBeTruthy();
+    expect(screen.getByText('August 1, 2025')).toBeTruthy();
+    expect(screen.getByRole('link', { name: 'View Changelog' }).getAttribute('href')).toBe('/changelog/nightly');
+  });
+});

@@ -1,0 +1,91 @@
+import { Link } from 'react-router';
+import { editionBanners } from '../assets/pictures';
+import { InfoBox } from '../dialogs/InfoBox';
+import { Tooltip } from '../dialogs/Tooltip';
+import { InfoIcon } from '../queue/icons';
+import { relativeTimeText } from '../queue/relativeTime';
+import { CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
+import { openInstallFolder } from './editionActions';
+import { PlayButton } from './PlayButton';
+import { useEdition } from './useEdition';
+import './editions.css';
+
+// Shown until the installer's Last-Modified header has been read.
+export const DEFAULT_RELEASE_DATE = '2023-03-09T05:00:00.000Z';
+
+export function releaseDateText(date: Date): string {
+  return date.toLocaleDateString('en-US', { month: 'long', day: 'numeric', year: 'numeric' });
+}
+
+export function updateTooltip(installed: string, latest: string | null): string {
+  if (!latest) return 'Checking for updates...';
+  return installed === latest ? 'You are up to date!' : `Update available: ${latest}`;
+}
+
+const BANNERS: Record<ChannelKey, string> = {
+  stable: editionBanners.legacy,
+  nightly: editionBanners.nightly,
+  legacy: editionBanners.legacy,
+};
+
+export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
+  const edition = useEdition(channelKey);
+  const { controller, facts } = edition;
+  const { name, description } = controller.entry;
+  const { installedVersion, latestVersion, installPath } = facts;
+  const released = new Date(facts.releaseDate ?? DEFAULT_RELEASE_DATE);
+  return (
+    <div className="edition-page page-background">
+      <header className="edition-page__header" style={{ backgroundImage: `url(${BANNERS[channelKey]})` }}>
+        <img className="edition-page__icon" src={CHANNEL_ICONS[channelKey]} alt="Korvash" />
+        <h1 className="edition-page__game">Korvash</h1>
+        <span className="edition-page__version">{installedVersion || latestVersion || name}</span>
+        <span className="edition-page__edition">{name}</span>
+      </header>
+      <div className="edition-page__columns">
+        <main className="edition-page__main">{/* The News and Mods tabs go here. */}</main>
+        <aside className="edition-page__side">
+          <PlayButton edition={edition} />
+          <InfoBox
+            header={
+              <>
+                <InfoIcon size={16} /> Korvash - {name}
+              </>
+            }
+          >
+            <p className="edition-info__description">{description}</p>
+            {installedVersion && (
+              <Tooltip text={updateTooltip(installedVersion, latestVersion)}>
+                <p className="edition-info__row">
+                  Installed: {installedVersion}
+                  {latestVersion && latestVersion !== installedVersion && (
+                    <span className="edition-info__badge">Update Available</span>
+                  )}
+                </p>
+              </Tooltip>
+            )}
+            {installPath && (
+              <Tooltip text={`Install Location: ${installPath}`}>
+                <button type="button" className="edition-info__row edition-info__path" onClick={() => void openInstallFolder(controller)}>
+                  {installPath}
+                </button>
+              </Tooltip>
+            )}
+            <Tooltip text="Latest Version">
+              <p className="edition-info__row">Latest: {latestVersion ?? 'Checking...'}</p>
+            </Tooltip>
+            <Tooltip text={`Release Date (${relativeTimeText(released)})`}>
+              <p className="edition-info__row">{releaseDateText(released)}</p>
+            </Tooltip>
+            <p className="edition-info__links">
+              <Link to={`/changelog/${channelKey}`}>View Changelog</Link>
+              <a href={EDITION_WEBSITE} target="_blank" rel="noreferrer">
+                Official Website
+              </a>
+            </p>
+          </InfoBox>
+        </aside>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,156 @@
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
+import { useState, type ReactNode } from 'react';
+import { useNavigate } from 'react-router';
+import { Button } from '../dialogs/Button';
+import { ErrorIcon, WarningIcon } from '../dialogs/icons';
+import { Spinner } from '../dialogs/Spinner';
+import { Tooltip } from '../dialogs/Tooltip';
+import { Icon } from '../frame/icons';
+import { ArrowDownIcon, ArrowUpIcon, ClockIcon } from '../queue/icons';
+import { percentage } from '../queue/progress';
+import { ProgressText } from '../queue/ProgressText';
+import { download } from './download';
+import type { EditionController } from './editionController';
+import { cancel, changeInstallLocation, checkForUpdates, openInstallFolder, uninstall, verifyInstallation } from './editionActions';
+import { play, stop } from './play';
+import { playButtonSpec, type MenuItem } from './playButton';
+import type { useEdition } from './useEdition';
+
+const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<void>> = {
+  Cancel: cancel,
+  'Choose Install Location': changeInstallLocation,
+  'Play Anyway': play,
+  'Verify Installation': verifyInstallation,
+  'Check for Updates': checkForUpdates,
+  'Change Install Location': changeInstallLocation,
+  'Open Install Folder': openInstallFolder,
+  Uninstall: uninstall,
+};
+
+const PlayIcon = () => (
+  <svg viewBox="0 0 24 24" width="16" height="16" aria-hidden="true">
+    <path d="M7 4.5v15l12-7.5z" fill="currentColor" />
+  </svg>
+);
+const StopIcon = () => (
+  <svg viewBox="0 0 24 24" width="14" height="14" aria-hidden="true">
+    <rect x="5" y="5" width="14" height="14" rx="2" fill="currentColor" />
+  </svg>
+);
+const ChevronIcon = () => (
+  <Icon size={16} strokeWidth={2.5}>
+    <path d="M6 9l6 6 6-6" />
+  </Icon>
+);
+
+type Edition = ReturnType<typeof useEdition>;
+
+// The edition page's main control: its face, colour, click and menu follow the status and the task.
+export function PlayButton({ edition }: { edition: Edition }) {
+  const { controller, facts, status, tasks, task, progress } = edition;
+  const navigate = useNavigate();
+  const [hovered, setHovered] = useState(false);
+  const spec = playButtonSpec(status, tasks, task);
+
+  const faces: Record<typeof spec.face, ReactNode> = {
+    queued: (
+      <>
+        <ClockIcon size={16} /> Queued
+      </>
+    ),
+    install: (
+      <>
+        <ArrowDownIcon size={16} /> Install
+      </>
+    ),
+    update: (
+      <>
+        <ArrowUpIcon size={16} /> Update
+      </>
+    ),
+    progress: (
+      <>
+        <Spinner size={14} /> <ProgressText record={progress} fallback={spec.progressDefault} compact />
+      </>
+    ),
+    play: (
+      <>
+        <PlayIcon /> Play
+        {facts.verifyWarning && (
+          <Tooltip text="Some files could not be verified">
+            <span className="play-button__warning">
+              <WarningIcon />
+            </span>
+          </Tooltip>
+        )}
+      </>
+    ),
+    playing: hovered ? (
+      <span className="play-button__stop">
+        <StopIcon /> Stop
+      </span>
+    ) : (
+      'Playing'
+    ),
+    verifying: (
+      <>
+        <Spinner size={14} /> Verifying
+      </>
+    ),
+    error: (
+      <>
+        <span className="play-button__error">
+          <ErrorIcon />
+        </span>
+        Error!
+      </>
+    ),
+    loading: 'Loading...',
+  };
+
+  const main = () => {
+    if (spec.main === 'open-queue') navigate('/queue');
+    else if (spec.main === 'download') void download(controller);
+    else if (spec.main === 'play') void play(controller);
+    else if (spec.main === 'stop') void stop(controller);
+  };
+
+  const button = (
+    <Button
+      colour={spec.colour}
+      width="100%"
+      progress={spec.progressFill ? percentage(progress) : undefined}
+      onClick={main}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+    >
+      {faces[spec.face]}
+    </Button>
+  );
+  if (!spec.menu) return <div className="play-button">{button}</div>;
+  return (
+    <div className="play-button play-button--split">
+      {button}
+      <DropdownMenu.Root modal={false}>
+        <DropdownMenu.Trigger asChild>
+          <span className="play-button__arrow">
+            <Button colour={spec.colour}>
+              <ChevronIcon />
+              <span className="play-button__label">More actions</span>
+            </Button>
+          </span>
+        </DropdownMenu.Trigger>
+        <DropdownMenu.Portal>
+          <DropdownMenu.Content className="play-menu" align="end" sideOffset={5}>
+            {spec.menu.map((item) => (
+              <DropdownMenu.Item key={item} className="play-menu__item" onSelect={() => void MENU_ACTIONS[item](controller)}>
+                {item}
+              </DropdownMenu.Item>
+            ))}
+            <DropdownMenu.Arrow className="play-menu__arrow" />
+          </DropdownMenu.Content>
+        </DropdownMenu.Portal>
+      </DropdownMenu.Root>
+    </div>
+  );
+}

@@ -1,0 +1,22 @@
+import { useEffect, useMemo } from 'react';
+import { useStore } from 'zustand';
+import { findTask, useTaskQueue } from '../queue/taskQueue';
+import { useProgress } from '../queue/progress';
+import type { ChannelKey } from './channels';
+import { createEditionController } from './editionController';
+import { useGameStatus } from './gameStatus';
+
+// A view's own controller of an edition, running while the view is shown.
+export function useEdition(channelKey: ChannelKey) {
+  const controller = useMemo(() => createEditionController(channelKey), [channelKey]);
+  useEffect(() => {
+    controller.start();
+    return controller.dispose;
+  }, [controller]);
+  const facts = useStore(controller.facts);
+  const status = useGameStatus(controller.key);
+  const tasks = useTaskQueue((queue) => queue.tasks);
+  const task = findTask(tasks, 'Korvash', controller.entry.tag_name);
+  const progress = useProgress(task?.taskUUID);
+  return { controller, facts, status, tasks, task, progress };
+}

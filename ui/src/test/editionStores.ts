@@ -1,0 +1,18 @@
+import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
+import { forgetEditionInfo } from '../editions/editionInfoCache';
+import { useStatusStore } from '../editions/gameStatus';
+import { useDownloadHistory } from '../queue/history';
+import { useProgressStore } from '../queue/progress';
+import { useTaskQueue } from '../queue/taskQueue';
+import { removeFakeBridge } from './fakeBridge';
+
+// Every edition and queue test ends with the stores as the front end starts them.
+export function resetEditionStores(): void {
+  removeFakeBridge();
+  useStatusStore.setState({ statuses: {} });
+  useTaskQueue.setState({ tasks: [] });
+  useProgressStore.setState({ records: {} });
+  useDownloadHistory.getState().clearHistory();
+  forgetEditionInfo();
+  if (useDialogStore.getState().open) closeDialog();
+}
