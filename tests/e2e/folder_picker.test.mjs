@@ -52,7 +52,8 @@ test('the chooser is titled as asked and modal to the main window; cancelling it
   await waitFor('the chooser to close', async () => (await mainWindows(launcher.display)).length === 1);
   assert.equal(await launcher.driver.executeScript('return window.__presses'), 0, 'the page took a press');
   await clickBesideChooser();
-  assert.equal(await launcher.driver.executeScript('return window.__presses'), 1);
+  const presses = () => launcher.driver.executeScript('return window.__presses');
+  await waitFor('the page to take the press', async () => (await presses()) === 1);
 });
 
 test('the chooser starts in the given folder, and choosing it answers its path', async () => {

@@ -49,6 +49,8 @@ test('a link with target _blank and window.open go to the handler, never to a se
     link.target = '_blank';
     link.rel = 'noreferrer noopener nofollow';
     link.id = 'e2e-link';
+    // Above the launcher's own layout, which fills the window.
+    link.style.cssText = 'position: fixed; top: 60px; left: 360px; z-index: 2147483647';
     link.textContent = 'a mod';
     document.body.append(link);`);
   await launcher.driver.findElement({ id: 'e2e-link' }).click();
@@ -57,6 +59,7 @@ test('a link with target _blank and window.open go to the handler, never to a se
   await launcher.driver.executeScript(`
     const button = document.createElement('button');
     button.id = 'e2e-open';
+    button.style.cssText = 'position: fixed; top: 100px; left: 360px; z-index: 2147483647';
     button.textContent = 'open';
     button.onclick = () => { window.__opened = window.open('https://dist.korvash.net/changelog.txt'); };
     document.body.append(button);`);
