@@ -18,7 +18,7 @@ for tool in "$dist_server" "$test_game" "$notification_server" "$tray_watcher"; 
   [ -x "$tool" ] || { echo "No $tool: build the tests first" >&2; exit 1; }
 done
 
-for tool in node Xvfb WebKitWebDriver dbus-run-session gdbus xwininfo xprop; do
+for tool in node Xvfb WebKitWebDriver dbus-run-session gdbus xwininfo xprop xdotool jwm gnome-keyring-daemon; do
   command -v "$tool" >/dev/null || { echo "The end-to-end tests need $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 

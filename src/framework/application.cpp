@@ -9,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/app_scheme.hpp"
@@ -21,7 +23,9 @@
 #include "framework/http_client.hpp"
 #include "framework/main_thread.hpp"
 #include "framework/main_window.hpp"
+#include "framework/relaunch.hpp"
 #include "framework/runtime_folder.hpp"
+#include "framework/secret_store.hpp"
 #include "framework/single_instance.hpp"
 #include "framework/tray.hpp"
 #include "platform/known_folders.hpp"
@@ -66,12 +70,15 @@ class Application {
   int run();
   void exit(int code) { loop_.quit(code); }
   void on_second_instance();
+  // How to start the program again once this instance is gone, when the page asked for that.
+  std::optional<ProgramStart> take_relaunch() { return std::exchange(relaunch_, std::nullopt); }
 
  private:
   void route(BridgeMessage message, ReplyHandle reply);
   bool on_close_requested();
   void on_tray_item(std::string_view id);
   void on_tray_click(TrayClick click);
+  void relaunch(ProgramStart start);
 
   const AppConfig& config_;
   Handlers handlers_;
@@ -84,11 +91,16 @@ class Application {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;
   HttpClient http_{HttpScope(config_.http_scope)};
+  SecretStore secrets_;
+  std::optional<ProgramStart> relaunch_;
 };
 
 Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
                          const fs::path& runtime_folder)
-    : config_(config), handlers_(std::move(handlers)), context_(new_web_context(config.app_id)) {
+    : config_(config),
+      handlers_(std::move(handlers)),
+      context_(new_web_context(config.app_id)),
+      secrets_(config.app_id, config.product_name) {
   register_app_scheme(context_.get(), config_.front_end);
   if (options.automation) {
     allow_automation(context_.get(), config_.app_id, [this] { return window_ ? window_->view() : nullptr; });
@@ -153,14 +165,27 @@ void Application::on_tray_click(TrayClick click) {
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {
   if (is_framework_call(message.command)) {
-    return answer_framework_call({.window = window_->window(), .config = config_, .http = http_},
-                                 message.command, message.args, std::move(reply));
+    answer_framework_call({.window = window_->window(),
+                           .config = config_,
+                           .http = http_,
+                           .secrets = secrets_,
+                           .relaunch = [this](ProgramStart start) { relaunch(std::move(start)); }},
+                          message.command, message.args, std::move(reply));
+    return;
   }
   if (!handlers_.on_invoke) return;  // the dropped handle rejects the call
   guarded("The command handler", [&] {
     handlers_.on_invoke(
         Invocation{std::move(message.command), std::move(message.args), handle_, std::move(reply)});
   });
+}
+
+// Ends the loop after the replies already on their way, like Quit. The new instance starts once this
+// one has closed its window, its tray and its page's storage and has let go of the single-instance
+// guard, so the two never share them.
+void Application::relaunch(ProgramStart start) {
+  relaunch_ = std::move(start);
+  main_thread_->post([this] { loop_.quit(0); });
 }
 
 // The session's request to end (logout, a terminal's ^C, a test driver) ends the loop like Quit, so
@@ -206,10 +231,21 @@ Result<int> run_application(const AppConfig& config, Handlers handlers, RunOptio
   // After GTK's start, which sets the class from the program name with a capital first letter.
   gdk_set_program_class(config.app_id.c_str());
 
-  Application application(config, std::move(handlers), options, *folder);
-  (*instance)->watch([&application] { application.on_second_instance(); });
-  const ExitOnSignals polite_end(application);
-  return application.run();
+  std::optional<ProgramStart> relaunch;
+  int code = 0;
+  {
+    Application application(config, std::move(handlers), options, *folder);
+    (*instance)->watch([&application] { application.on_second_instance(); });
+    const ExitOnSignals polite_end(application);
+    code = application.run();
+    relaunch = application.take_relaunch();
+  }
+  if (relaunch) {
+    // Let go of the guard first, so that the new instance is the first one.
+    instance->reset();
+    if (auto started = start_program(*relaunch); !started) spdlog::error("{}", started.error());
+  }
+  return code;
 }
 
 }  // namespace korvash::framework

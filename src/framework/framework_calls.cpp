@@ -7,7 +7,12 @@
 #include <array>
 #include <optional>
 
+#include "framework/folder_picker.hpp"
 #include "framework/http_fetch_call.hpp"
+#include "framework/relaunch.hpp"
+#include "framework/secret_store.hpp"
+#include "framework/shell_open.hpp"
+#include "framework/window_calls.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -15,51 +20,6 @@ namespace {
 constexpr std::string_view prefix = "framework:";
 
 using Reject = std::unexpected<nlohmann::json>;
-
-ReplyValue with_window(const FrameworkCallContext& context, void (*action)(GtkWindow*)) {
-  if (context.window == nullptr) return Reject("The window is closed.");
-  action(context.window);
-  return nullptr;
-}
-
-ReplyValue window_is_visible(const FrameworkCallContext& context, const nlohmann::json&) {
-  return context.window != nullptr && gtk_widget_get_visible(GTK_WIDGET(context.window));
-}
-
-ReplyValue window_minimize(const FrameworkCallContext& context, const nlohmann::json&) {
-  return with_window(context, gtk_window_iconify);
-}
-
-ReplyValue window_toggle_maximize(const FrameworkCallContext& context, const nlohmann::json&) {
-  return with_window(context, [](GtkWindow* window) {
-    if (gtk_window_is_maximized(window)) {
-      gtk_window_unmaximize(window);
-    } else {
-      gtk_window_maximize(window);
-    }
-  });
-}
-
-ReplyValue window_hide(const FrameworkCallContext& context, const nlohmann::json&) {
-  return with_window(context, [](GtkWindow* window) { gtk_widget_hide(GTK_WIDGET(window)); });
-}
-
-// A close request, as from the window system: the program's window handler decides.
-ReplyValue window_close(const FrameworkCallContext& context, const nlohmann::json&) {
-  return with_window(context, gtk_window_close);
-}
-
-// The page draws its own title bar and asks for the move while its primary button is down.
-ReplyValue window_start_dragging(const FrameworkCallContext& context, const nlohmann::json&) {
-  return with_window(context, [](GtkWindow* window) {
-    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window)));
-    GdkDevice* pointer = gdk_seat_get_pointer(seat);
-    int x = 0;
-    int y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
-  });
-}
 
 ReplyValue os_type(const FrameworkCallContext&, const nlohmann::json&) {
   return "Linux";
@@ -98,24 +58,38 @@ void http_fetch(const FrameworkCallContext& context, const nlohmann::json& args,
   fetch_for_page(context.http, args, std::move(reply));
 }
 
+// One row of the table: a call answered at once, or one that answers later through its reply.
 struct FrameworkCall {
+  using Answer = ReplyValue (*)(const FrameworkCallContext&, const nlohmann::json&);
+  using LaterAnswer = void (*)(const FrameworkCallContext&, const nlohmann::json&, ReplyHandle);
+
+  constexpr FrameworkCall(std::string_view call, Answer at_once) : name(call), answer(at_once) {}
+  constexpr FrameworkCall(std::string_view call, LaterAnswer later) : name(call), later_answer(later) {}
+
   std::string_view name;
-  ReplyValue (*answer)(const FrameworkCallContext&, const nlohmann::json&) = nullptr;
-  // In place of `answer`, for a call whose reply comes later.
-  void (*start)(const FrameworkCallContext&, const nlohmann::json&, ReplyHandle) = nullptr;
+  Answer answer = nullptr;
+  LaterAnswer later_answer = nullptr;
 };
 
 constexpr std::array framework_calls{
-    FrameworkCall{"framework:window|is_visible", &window_is_visible},
     FrameworkCall{"framework:window|minimize", &window_minimize},
-    FrameworkCall{"framework:window|toggle_maximize", &window_toggle_maximize},
     FrameworkCall{"framework:window|hide", &window_hide},
     FrameworkCall{"framework:window|close", &window_close},
     FrameworkCall{"framework:window|start_dragging", &window_start_dragging},
+    FrameworkCall{"framework:window|maximize", &window_maximize},
+    FrameworkCall{"framework:window|unmaximize", &window_unmaximize},
+    FrameworkCall{"framework:window|is_maximized", &window_is_maximized},
+    FrameworkCall{"framework:window|is_visible", &window_is_visible},
+    FrameworkCall{"framework:shell|open", &shell_open},
+    FrameworkCall{"framework:dialog|pick_folder", &dialog_pick_folder},
     FrameworkCall{"framework:os|type", &os_type},
     FrameworkCall{"framework:app|version", &app_version},
+    FrameworkCall{"framework:app|relaunch", &app_relaunch},
+    FrameworkCall{"framework:secrets|get", &secrets_get},
+    FrameworkCall{"framework:secrets|set", &secrets_set},
+    FrameworkCall{"framework:secrets|delete", &secrets_delete},
     FrameworkCall{"framework:log|write", &log_write},
-    FrameworkCall{.name = "framework:http|fetch", .start = &http_fetch},
+    FrameworkCall{"framework:http|fetch", &http_fetch},
 };
 
 }  // namespace
@@ -128,7 +102,7 @@ void answer_framework_call(const FrameworkCallContext& context, std::string_view
                            const nlohmann::json& args, ReplyHandle reply) {
   auto found = std::ranges::find(framework_calls, command, &FrameworkCall::name);
   if (found == framework_calls.end()) return reply.send(Reject(fmt::format("command {} not found", command)));
-  if (found->start != nullptr) return found->start(context, args, std::move(reply));
+  if (found->later_answer != nullptr) return found->later_answer(context, args, std::move(reply));
   reply.send(found->answer(context, args));
 }
 

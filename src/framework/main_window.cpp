@@ -2,7 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <memory>
+
 #include "framework/app_scheme.hpp"
+#include "framework/shell_open.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 namespace korvash::framework {
@@ -21,22 +24,58 @@ GdkPixbuf* pixbuf_from_png(std::span<const unsigned char> png) {
   return pixbuf != nullptr ? GDK_PIXBUF(g_object_ref(pixbuf)) : nullptr;
 }
 
-// Navigation stays within the program's pages; links to elsewhere are for the desktop's browser, and
-// no page opens windows of its own.
+constexpr const char* last_press_key = "korvash-last-button-press";
+
+// The page draws its own title bar; a move it asks for later must name the press that began it.
+gboolean record_button_press(GtkWidget* view, GdkEventButton* event, gpointer) {
+  if (event->type != GDK_BUTTON_PRESS) return FALSE;
+  GdkDevice* device = gdk_event_get_device(reinterpret_cast<GdkEvent*>(event));
+  auto* press = new ButtonPress{.root_x = static_cast<int>(event->x_root),
+                                .root_y = static_cast<int>(event->y_root),
+                                .button = event->button,
+                                .time = event->time,
+                                .device = platform::GObjectPtr<GdkDevice>(
+                                    device != nullptr ? GDK_DEVICE(g_object_ref(device)) : nullptr)};
+  g_object_set_data_full(G_OBJECT(view), last_press_key, press,
+                         [](gpointer data) { delete static_cast<ButtonPress*>(data); });
+  return FALSE;  // the page still gets the press
+}
+
+const char* request_uri(WebKitNavigationAction* action) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  return uri != nullptr ? uri : "";
+}
+
+// A link with a target of its own or a script's new window leaves the launcher for the desktop's
+// handler of the address, under the same check as the page's own requests to open one.
+void open_outside(const char* uri) {
+  open_external(uri, [](Result<> opened) {
+    if (!opened) spdlog::info("{}", opened.error());
+  });
+}
+
+// Navigation stays within the program's pages, and no page opens windows of its own.
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                        gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
+  const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  const char* uri = request_uri(
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+  if (new_window) {
+    open_outside(uri);
+  } else if (is_app_uri(uri) || std::string_view(uri).starts_with("about:")) {
+    return FALSE;
+  } else {
+    spdlog::info("Refused to navigate to {}", uri);
   }
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (is_app_uri(uri) || std::string_view(uri != nullptr ? uri : "").starts_with("about:")) return FALSE;
-  spdlog::info("Refused to navigate to {}", uri != nullptr ? uri : "");
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// window.open, which asks for no new-window decision first.
+GtkWidget* create_web_view(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  open_outside(request_uri(action));
+  return nullptr;
 }
 
 WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
@@ -46,6 +85,15 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager*
 }
 
 }  // namespace
+
+std::optional<ButtonPress> take_last_button_press(GtkWindow* window) {
+  GtkWidget* view = window != nullptr ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+  if (view == nullptr) return std::nullopt;
+  const std::unique_ptr<ButtonPress> press(
+      static_cast<ButtonPress*>(g_object_steal_data(G_OBJECT(view), last_press_key)));
+  if (!press) return std::nullopt;
+  return std::move(*press);
+}
 
 MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char> icon_png,
                        WebKitWebContext* context, WebKitUserContentManager* content,
@@ -66,6 +114,8 @@ MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char
 
   view_ = new_web_view(context, content, controlled_by_automation);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&decide_policy), nullptr);
+  g_signal_connect(view_, "create", G_CALLBACK(&create_web_view), nullptr);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&record_button_press), nullptr);
   // WebKit asks for this only when a driving session closes the page: a page cannot close a window
   // that no script of its own opened.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(&gtk_widget_destroy), window_);

@@ -1,5 +1,5 @@
 // Starts the real program for a test: its own X display, session bus, WebKitWebDriver and user folders.
-import { mkdtemp, mkdir, rm } from 'node:fs/promises';
+import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -7,7 +7,7 @@ import { join, resolve } from 'node:path';
 import { Builder } from 'selenium-webdriver';
 
 import { alive, end, endAll, ended, run, start, waitFor } from './processes.mjs';
-import { mainWindows } from './x11.mjs';
+import { mainWindows, rootProperty } from './x11.mjs';
 
 // The name the program gives WebKit's automation; a session must ask for it as its browserName.
 export const applicationName = 'net.korvash.launcher';
@@ -32,9 +32,10 @@ export async function userFolders() {
     XDG_RUNTIME_DIR: join(root, 'runtime'),
   };
   for (const folder of Object.values(folders)) await mkdir(folder, { mode: 0o700 });
-  // No accessibility bus: the session bus would start one that outlives the test.
+  // No accessibility bus: the session bus would start one that outlives the test. GTK's settings stay
+  // in memory rather than in a settings service.
   const noAccessibility = { NO_AT_BRIDGE: '1', AT_SPI_BUS_ADDRESS: `unix:path=${join(root, 'no-a11y-bus')}` };
-  const env = { PATH: process.env.PATH, LANG: 'C.UTF-8', ...noAccessibility, ...folders };
+  const env = { PATH: process.env.PATH, LANG: 'C.UTF-8', GSETTINGS_BACKEND: 'memory', ...noAccessibility, ...folders };
   return { root, env, remove: () => rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }) };
 }
 
@@ -51,6 +52,18 @@ export async function startDisplay() {
   return { display, server };
 }
 
+// A window manager on `display`, for tests of what only a window manager does: minimising, maximising,
+// moving. Its own configuration: no panel, so a maximised window fills the screen.
+async function startWindowManager(display, folder) {
+  const config = join(folder, 'jwmrc');
+  await writeFile(config, '<?xml version="1.0"?>\n<JWM><Desktops width="1" height="1"/></JWM>\n');
+  const manager = start('jwm', ['-f', config], { env: { PATH: process.env.PATH, DISPLAY: display } });
+  const managing = async () => ended(manager) || (await rootProperty(display, '_NET_SUPPORTING_WM_CHECK'));
+  await waitFor('the window manager', managing);
+  if (ended(manager)) throw new Error(`jwm failed: ${manager.stderrText}`);
+  return manager;
+}
+
 async function freePort() {
   const server = createServer();
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
@@ -59,25 +72,49 @@ async function freePort() {
   return port;
 }
 
+// A session bus that starts no service of the machine's on demand: whatever a test needs on it, the
+// test starts and ends itself.
+async function busConfig(folder) {
+  const path = join(folder, 'session-bus.conf');
+  await writeFile(
+    path,
+    `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=${folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`,
+  );
+  return path;
+}
+
 // WebKitWebDriver inside a session bus of its own, which the program it starts inherits. Ending the
 // driver ends the session: dbus-run-session then stops its bus and exits.
-async function startDriver(env) {
+async function startDriver(env, folder) {
   const port = await freePort();
   const session = start(
     'dbus-run-session',
-    ['--', 'sh', '-c', 'echo "$$ $DBUS_SESSION_BUS_ADDRESS"; exec WebKitWebDriver --port="$0"', String(port)],
+    [
+      `--config-file=${await busConfig(folder)}`,
+      '--',
+      'sh',
+      '-c',
+      'echo "$$ $DBUS_SESSION_BUS_ADDRESS"; exec WebKitWebDriver --port="$0"',
+      String(port),
+    ],
     { env },
   );
   await waitFor('the session bus', () => session.stdoutText.includes('\n') || ended(session));
   const [driverPid, busAddress] = session.stdoutText.split('\n')[0].split(' ');
   if (!busAddress) throw new Error(`dbus-run-session failed: ${session.stderrText}`);
-  await waitFor('WebKitWebDriver to listen', async () => {
-    try {
-      return (await fetch(`http://127.0.0.1:${port}/status`)).ok;
-    } catch {
-      return false;
-    }
-  });
+  await waitForDriver(port);
   const stop = async () => {
     if (alive(Number(driverPid))) process.kill(Number(driverPid), 'SIGTERM');
     await waitFor('the session bus to end', () => ended(session)).catch(() => end(session));
@@ -85,9 +122,62 @@ async function startDriver(env) {
   return { port, busAddress, stop };
 }
 
+// A command through the page's bridge: { ok: true, value } or { ok: false, error }.
+const invoker =
+  (driver) =>
+  (command, args = {}) =>
+    driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       window.__KORVASH__.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value }),
+         (error) => done({ ok: false, error }));`,
+      command,
+      args,
+    );
+
+const newSession = (port, browserOptions) =>
+  new Builder()
+    .usingServer(`http://127.0.0.1:${port}`)
+    .withCapabilities({ browserName: applicationName, 'webkitgtk:browserOptions': browserOptions })
+    .build();
+
+async function waitForDriver(port) {
+  await waitFor('WebKitWebDriver to listen', async () => {
+    try {
+      return (await fetch(`http://127.0.0.1:${port}/status`)).ok;
+    } catch {
+      return false;
+    }
+  });
+}
+
+// A driver of a program already running with --automation (one that the program started itself),
+// reached at the address of its inspector server (`host:port`).
+export async function attachDriver(env, inspector) {
+  const port = await freePort();
+  const server = start('WebKitWebDriver', [`--port=${port}`, `--target=${inspector}`], { env });
+  try {
+    await waitForDriver(port);
+    const driver = await newSession(port, {});
+    await waitFor('the page and its bridge', () => driver.executeScript('return !!window.__KORVASH__'));
+    return {
+      driver,
+      invoke: invoker(driver),
+      close: async () => {
+        await driver.quit().catch(() => {});
+        await end(server);
+      },
+    };
+  } catch (error) {
+    await end(server);
+    throw error;
+  }
+}
+
 // The program started by WebKitWebDriver with --automation, its page loaded. Without `folders` it
-// gets fresh ones, removed when it is closed.
-export async function startLauncher({ folders: given } = {}) {
+// gets fresh ones, removed when it is closed. `windowManager` puts one on the display first;
+// `beforeStart` runs with the program's environment once its session bus is there.
+export async function startLauncher({ folders: given, windowManager = false, beforeStart } = {}) {
   const folders = given ?? (await userFolders());
   let stopDriver = async () => {};
   let driver;
@@ -106,17 +196,13 @@ export async function startLauncher({ folders: given } = {}) {
 
   try {
     const { display } = await startDisplay();
+    if (windowManager) await startWindowManager(display, folders.root);
     const env = { ...folders.env, DISPLAY: display };
-    const started = await startDriver(env);
+    const started = await startDriver(env, folders.root);
     stopDriver = started.stop;
     env.DBUS_SESSION_BUS_ADDRESS = started.busAddress;
-    driver = await new Builder()
-      .usingServer(`http://127.0.0.1:${started.port}`)
-      .withCapabilities({
-        browserName: applicationName,
-        'webkitgtk:browserOptions': { binary: launcherBinary(), args: ['--automation'] },
-      })
-      .build();
+    await beforeStart?.(env);
+    driver = await newSession(started.port, { binary: launcherBinary(), args: ['--automation'] });
     await waitFor('the page and its bridge', () =>
       driver.executeScript('return document.readyState === "complete" && !!window.__KORVASH__'),
     );
@@ -128,16 +214,7 @@ export async function startLauncher({ folders: given } = {}) {
       busAddress: started.busAddress,
       folders,
       pid,
-      // A command through the page's bridge: { ok: true, value } or { ok: false, error }.
-      invoke: (command, args = {}) =>
-        driver.executeAsyncScript(
-          `const done = arguments[arguments.length - 1];
-           window.__KORVASH__.invoke(arguments[0], arguments[1]).then(
-             (value) => done({ ok: true, value }),
-             (error) => done({ ok: false, error }));`,
-          command,
-          args,
-        ),
+      invoke: invoker(driver),
       // Starts keeping the payloads of the events `names` in the page, for `recorded` to read.
       record: (...names) =>
         driver.executeAsyncScript(

@@ -14,6 +14,13 @@ const call = async (busAddress, destination, path, method, ...args) =>
     await gdbus(busAddress, ['call', '--session', '--dest', destination, '--object-path', path, '--method', method, '--', ...args]),
   );
 
+// Whether a connection on the bus owns `name`.
+export async function nameHasOwner(busAddress, name) {
+  const bus = ['org.freedesktop.DBus', '/org/freedesktop/DBus'];
+  const [owned] = await call(busAddress, ...bus, 'org.freedesktop.DBus.NameHasOwner', name);
+  return owned;
+}
+
 // The unique bus name of the connection that process `pid` holds.
 export async function busNameOf(busAddress, pid) {
   const bus = ['org.freedesktop.DBus', '/org/freedesktop/DBus'];

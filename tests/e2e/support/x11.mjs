@@ -1,4 +1,5 @@
-// What the X server shows, read with xwininfo and xprop (x11-utils).
+// What the X server shows, read with xwininfo and xprop (x11-utils), and what a player's pointer and
+// keyboard do, sent with xdotool.
 import { run } from './processes.mjs';
 
 async function x11(display, command, args) {
@@ -8,8 +9,9 @@ async function x11(display, command, args) {
 }
 
 // The mapped top-level windows of the program's class, with their size, size hints and decorations.
+// Under a window manager they sit inside its frames, so the whole tree is searched.
 export async function mainWindows(display, windowClass = 'net.korvash.launcher') {
-  const tree = await x11(display, 'xwininfo', ['-root', '-children']);
+  const tree = await x11(display, 'xwininfo', ['-root', '-tree']);
   const windows = [];
   for (const line of tree.split('\n')) {
     const found = line.match(/^\s+(0x[0-9a-f]+) "[^"]*": \("([^"]*)" "([^"]*)"\)/);
@@ -24,6 +26,8 @@ export async function mainWindows(display, windowClass = 'net.korvash.launcher')
       id,
       title: props.match(/WM_NAME\(\w+\) = "(.*)"/)?.[1],
       pid: Number(props.match(/_NET_WM_PID\(CARDINAL\) = (\d+)/)?.[1]),
+      x: Number(info.match(/Absolute upper-left X:\s+(-?\d+)/)[1]),
+      y: Number(info.match(/Absolute upper-left Y:\s+(-?\d+)/)[1]),
       width: Number(info.match(/Width: (\d+)/)[1]),
       height: Number(info.match(/Height: (\d+)/)[1]),
       minimum: minimum && { width: Number(minimum[1]), height: Number(minimum[2]) },
@@ -33,3 +37,34 @@ export async function mainWindows(display, windowClass = 'net.korvash.launcher')
   }
   return windows;
 }
+
+// A property of the root window as xprop prints it, or undefined when it is not set.
+export async function rootProperty(display, name) {
+  const line = await x11(display, 'xprop', ['-root', name]);
+  return /not found|no such atom/.test(line) ? undefined : line.slice(line.indexOf('=') + 1).trim();
+}
+
+// Window `id` as the window system keeps it: mapped or not, its ICCCM state (Normal, Iconic,
+// Withdrawn), its EWMH states without the _NET_WM_STATE_ prefix, and where it is on the screen.
+export async function windowState(display, id) {
+  const info = await x11(display, 'xwininfo', ['-id', id]);
+  const props = await x11(display, 'xprop', ['-id', id, 'WM_STATE', '_NET_WM_STATE']);
+  const states = props.match(/_NET_WM_STATE\(ATOM\) = (.*)/)?.[1] ?? '';
+  const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return {
+    mapped: /Map State: IsViewable/.test(info),
+    wmState: props.match(/window state: (\w+)/)?.[1] ?? 'Withdrawn',
+    netStates: states
+      .split(',')
+      .map((state) => state.trim().replace(/^_NET_WM_STATE_/, ''))
+      .filter(Boolean)
+      .sort(),
+    x: number('Absolute upper-left X'),
+    y: number('Absolute upper-left Y'),
+    width: number('Width'),
+    height: number('Height'),
+  };
+}
+
+// Runs xdotool on `display` (mousemove, mousedown, mouseup, click, key, search, ...).
+export const xdotool = (display, ...args) => x11(display, 'xdotool', args);

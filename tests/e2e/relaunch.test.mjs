@@ -1,0 +1,57 @@
+// The page restarts the launcher, as it does after installing an update of it: a new process of the
+// same program and command line takes over, and the old one ends.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { after, before, test } from 'node:test';
+
+import { alive, attachDriver, startLauncher, waitFor } from './support/launcher.mjs';
+import { mainWindows } from './support/x11.mjs';
+
+let launcher;
+before(async () => {
+  launcher = await startLauncher();
+});
+after(async () => {
+  await launcher?.close();
+});
+
+const commandLine = async (pid) => (await readFile(`/proc/${pid}/cmdline`, 'utf8')).split('\0');
+const environment = async (pid) => {
+  const entries = (await readFile(`/proc/${pid}/environ`, 'utf8')).split('\0');
+  return Object.fromEntries(entries.map((entry) => entry.split(/=(.*)/s)));
+};
+
+test('after relaunch a new process of the same program answers the bridge, and the old one is gone', async () => {
+  const old = launcher.pid;
+  const oldCommandLine = await commandLine(old);
+  // WebKitWebDriver gave the program the address of its inspector server, which the new process
+  // inherits: another driver reaches the new page there.
+  const { WEBKIT_INSPECTOR_SERVER: inspector } = await environment(old);
+  // The page goes with the old process, maybe before the driver hears back from it.
+  await launcher.driver.executeScript("window.__KORVASH__.invoke('framework:app|relaunch')").catch(() => {});
+  await waitFor('the old process to end', () => !alive(old));
+
+  let window;
+  await waitFor('the new window', async () => {
+    [window] = await mainWindows(launcher.display);
+    return window !== undefined;
+  });
+  const fresh = window.pid;
+  try {
+    assert.notEqual(fresh, old);
+    assert.deepEqual(await commandLine(fresh), oldCommandLine);
+    const attached = await attachDriver(launcher.env, inspector);
+    try {
+      assert.deepEqual(await attached.invoke('framework:app|version'), { ok: true, value: '1.1.0' });
+      assert.deepEqual(await attached.invoke('get_os'), { ok: true, value: 'linux' });
+    } finally {
+      await attached.close();
+    }
+    // It holds the single-instance guard now: a further start hands over to it.
+    assert.equal((await launcher.runAgain()).code, 0);
+    assert.deepEqual((await mainWindows(launcher.display)).map(({ pid }) => pid), [fresh]);
+  } finally {
+    if (alive(fresh)) process.kill(fresh, 'SIGTERM');
+    await waitFor('the new process to end', () => !alive(fresh));
+  }
+});
