@@ -1,10 +1,10 @@
 // The page restarts the launcher, as it does after installing an update of it: a new process of the
 // same program and command line takes over, and the old one ends.
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readdir, readFile, readlink } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
 
-import { alive, attachDriver, startLauncher, waitFor } from './support/launcher.mjs';
+import { alive, attachDriver, launcherBinary, startLauncher, waitFor } from './support/launcher.mjs';
 import { mainWindows } from './support/x11.mjs';
 
 let launcher;
@@ -21,25 +21,38 @@ const environment = async (pid) => {
   return Object.fromEntries(entries.map((entry) => entry.split(/=(.*)/s)));
 };
 
+// The pids of the program running with this test's user folders. The new instance is no child of the
+// test, so it is found this way and ended by its pid.
+async function programsOfThisTest() {
+  const pids = [];
+  for (const pid of (await readdir('/proc')).filter((name) => /^\d+$/.test(name)).map(Number)) {
+    const ours = await Promise.all([readlink(`/proc/${pid}/exe`), environment(pid)]).then(
+      ([program, env]) => program === launcherBinary() && env.XDG_RUNTIME_DIR === launcher.env.XDG_RUNTIME_DIR,
+      () => false,
+    );
+    if (ours && alive(pid)) pids.push(pid);
+  }
+  return pids;
+}
+
 test('after relaunch a new process of the same program answers the bridge, and the old one is gone', async () => {
   const old = launcher.pid;
   const oldCommandLine = await commandLine(old);
   // WebKitWebDriver gave the program the address of its inspector server, which the new process
   // inherits: another driver reaches the new page there.
   const { WEBKIT_INSPECTOR_SERVER: inspector } = await environment(old);
-  // The page goes with the old process, maybe before the driver hears back from it.
-  await launcher.driver.executeScript("window.__KORVASH__.invoke('framework:app|relaunch')").catch(() => {});
-  await waitFor('the old process to end', () => !alive(old));
-
-  let window;
-  await waitFor('the new window', async () => {
-    [window] = await mainWindows(launcher.display);
-    return window !== undefined;
-  });
-  const fresh = window.pid;
   try {
-    assert.notEqual(fresh, old);
-    assert.deepEqual(await commandLine(fresh), oldCommandLine);
+    // The page goes with the old process, maybe before the driver hears back from it.
+    await launcher.driver.executeScript("window.__KORVASH__.invoke('framework:app|relaunch')").catch(() => {});
+    await waitFor('the old process to end', () => !alive(old));
+    let window;
+    await waitFor('the new window', async () => {
+      [window] = await mainWindows(launcher.display);
+      return window !== undefined;
+    });
+    assert.notEqual(window.pid, old);
+    assert.deepEqual(await programsOfThisTest(), [window.pid]);
+    assert.deepEqual(await commandLine(window.pid), oldCommandLine);
     const attached = await attachDriver(launcher.env, inspector);
     try {
       assert.deepEqual(await attached.invoke('framework:app|version'), { ok: true, value: '1.1.0' });
@@ -49,9 +62,10 @@ test('after relaunch a new process of the same program answers the bridge, and t
     }
     // It holds the single-instance guard now: a further start hands over to it.
     assert.equal((await launcher.runAgain()).code, 0);
-    assert.deepEqual((await mainWindows(launcher.display)).map(({ pid }) => pid), [fresh]);
+    assert.deepEqual((await mainWindows(launcher.display)).map(({ pid }) => pid), [window.pid]);
   } finally {
-    if (alive(fresh)) process.kill(fresh, 'SIGTERM');
-    await waitFor('the new process to end', () => !alive(fresh));
+    const left = await programsOfThisTest();
+    for (const pid of left) process.kill(pid, 'SIGTERM');
+    await waitFor('the new instance to end', () => left.every((pid) => !alive(pid)));
   }
 });

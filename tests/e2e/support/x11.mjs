@@ -8,6 +8,14 @@ async function x11(display, command, args) {
   return stdout;
 }
 
+// What `query` about a window says, or undefined when the window went before it was asked, as
+// windows do while a program starts or ends.
+const unlessGone = (query) =>
+  query.catch((error) => {
+    if (/BadWindow|BadDrawable|No such window/.test(error.message)) return undefined;
+    throw error;
+  });
+
 // The mapped top-level windows of the program's class, with their size, size hints and decorations.
 // Under a window manager they sit inside its frames, so the whole tree is searched.
 export async function mainWindows(display, windowClass = 'net.korvash.launcher') {
@@ -17,9 +25,12 @@ export async function mainWindows(display, windowClass = 'net.korvash.launcher')
     const found = line.match(/^\s+(0x[0-9a-f]+) "[^"]*": \("([^"]*)" "([^"]*)"\)/);
     if (!found || found[3] !== windowClass) continue;
     const id = found[1];
-    const info = await x11(display, 'xwininfo', ['-id', id]);
-    if (!/Map State: IsViewable/.test(info)) continue;
-    const props = await x11(display, 'xprop', ['-id', id, 'WM_NAME', '_NET_WM_PID', 'WM_NORMAL_HINTS', '_MOTIF_WM_HINTS']);
+    const info = await unlessGone(x11(display, 'xwininfo', ['-id', id]));
+    if (!info || !/Map State: IsViewable/.test(info)) continue;
+    const props = await unlessGone(
+      x11(display, 'xprop', ['-id', id, 'WM_NAME', '_NET_WM_PID', 'WM_NORMAL_HINTS', '_MOTIF_WM_HINTS']),
+    );
+    if (!props) continue;
     const minimum = props.match(/program specified minimum size: (\d+) by (\d+)/);
     const motif = props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/);
     windows.push({
