@@ -52,7 +52,7 @@ test('the chooser is titled as asked and modal to the main window; cancelling it
   await waitFor('the chooser to close', async () => (await mainWindows(launcher.display)).length === 1);
   assert.equal(await launcher.driver.executeScript('return window.__presses'), 0, 'the page took a press');
   await clickBesideChooser();
-  assert.equal(await launcher.driver.executeScript('return window.__presses'), 1);
+  await waitFor('the page to take the press', async () => (await launcher.driver.executeScript('return window.__presses')) === 1);
 });
 
 test('the chooser starts in the given folder, and choosing it answers its path', async () => {
