@@ -11,7 +11,7 @@ packages=(
   libspdlog-dev libfmt-dev libzstd-dev libbz2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth dbus dbus-x11 x11-utils libglib2.0-bin webkit2gtk-driver minisign hyperfine libarchive-tools clang-format
-  xdotool jwm gnome-keyring
+  xdotool jwm gnome-keyring libsecret-tools
 )
 missing=()
 for p in "${packages[@]}"; do

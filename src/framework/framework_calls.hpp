@@ -32,7 +32,8 @@ struct FrameworkCallContext {
   std::function<void(ProgramStart start)> relaunch;
 };
 
-// Answers the call on the user-interface thread, at once or later through `reply`.
+// Answers through `reply`, at once or, for a call that waits (a transfer or the secret store), later;
+// a transfer answers from another thread.
 void answer_framework_call(const FrameworkCallContext& context, std::string_view command,
                            const nlohmann::json& args, ReplyHandle reply);
 

@@ -5,23 +5,11 @@ import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
-import { start } from './support/processes.mjs';
-import { nameHasOwner } from './support/session_bus.mjs';
+import { startLauncher, userFolders } from './support/launcher.mjs';
+import { startKeyring } from './support/keyring.mjs';
 
 const token = 'r-7f3a9c-refresh-token';
 const nothing = { ok: true, value: null };
-
-// gnome-keyring-daemon on the program's session bus, its login keyring in the test's data folder,
-// created on the first start and unlocked on the next with the same password.
-async function startKeyring(env) {
-  const daemon = start('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
-    env,
-    stdio: ['pipe', 'pipe', 'pipe'],
-  });
-  daemon.stdin.end('keyring password of the test');
-  await waitFor('the Secret Service', () => nameHasOwner(env.DBUS_SESSION_BUS_ADDRESS, 'org.freedesktop.secrets'));
-}
 
 // Runs `body` with the secrets of the program started with `options`, then ends the program.
 async function withLauncher(options, body) {

@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Builder } from 'selenium-webdriver';
 
-import { alive, end, endAll, ended, run, start, waitFor } from './processes.mjs';
+import { alive, end, endAll, ended, run, runningNow, start, waitFor } from './processes.mjs';
 import { mainWindows, rootProperty } from './x11.mjs';
 
 // The name the program gives WebKit's automation; a session must ask for it as its browserName.
@@ -179,6 +179,9 @@ export async function attachDriver(env, inspector) {
 // `beforeStart` runs with the program's environment once its session bus is there.
 export async function startLauncher({ folders: given, windowManager = false, beforeStart } = {}) {
   const folders = given ?? (await userFolders());
+  // What the test started before the program (a service the program talks to) is the test's to end,
+  // so it can outlive a restart of the program.
+  const earlier = runningNow();
   let stopDriver = async () => {};
   let driver;
   let pid;
@@ -190,7 +193,7 @@ export async function startLauncher({ folders: given, windowManager = false, bef
       await waitFor('the program to end', () => !alive(pid)).catch(() => process.kill(pid, 'SIGKILL'));
     }
     await stopDriver();
-    await endAll();
+    await endAll(earlier);
     if (!given) await folders.remove();
   };
 

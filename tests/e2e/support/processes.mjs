@@ -31,9 +31,12 @@ export async function end(child) {
   return child.ended;
 }
 
-// Ends every process still running that was started here, the latest first.
-export async function endAll() {
-  for (const child of [...running].reverse()) await end(child);
+// The processes started here that still run, the oldest first.
+export const runningNow = () => [...running];
+
+// Ends every process still running that was started here, the latest first, except those in `keep`.
+export async function endAll(keep = []) {
+  for (const child of [...running].reverse()) if (!keep.includes(child)) await end(child);
 }
 
 // Runs `command` to its end, or ends it after `limit` milliseconds.

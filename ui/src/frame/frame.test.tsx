@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createMemoryRouter } from 'react-router';
 import { useAuthStore } from '../community/authStore';
+import { closeDialog } from '../dialogs/dialogStore';
 import { useTaskQueue, type Task } from '../queue/taskQueue';
 import { useToastSettings } from '../queue/toastSettings';
 import { installFakeBridge, removeFakeBridge, type Reply } from '../test/fakeBridge';
@@ -28,6 +29,8 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(async () => {
   // Signing out also stops the session's refresh timer.
   if (useAuthStore.getState().user) useAuthStore.getState().logout();
+  // A dialog a test left open would hide the next test's page.
+  act(() => closeDialog());
   // Lets a pending title bar timer fire, so each test starts with no press counted.
   await settle(1000);
   vi.useRealTimers();
@@ -252,6 +255,16 @@ describe('sidebar', () => {
     expect(box.textContent).toContain((1234).toLocaleString());
     expect(box.textContent).toContain((56789).toLocaleString());
     expect(screen.getByTestId('avatar').textContent).toBe('A');
+  });
+
+  it('signs out with the user box button from any page and ends on the start page', async () => {
+    const { router } = startFrame('/queue', signedIn('cy', { status: 200, body: {} }));
+    await settle();
+    fireEvent.click(screen.getByRole('button', { name: 'Sign out' }));
+    await settle();
+    expect(useAuthStore.getState().user).toBeNull();
+    expect(router.state.location.pathname).toBe('/');
+    expect(screen.getByRole('button', { name: 'Sign In' })).toBeTruthy();
   });
 
   it('reads "Signed in" when no statistics can be read', async () => {

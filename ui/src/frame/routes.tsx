@@ -4,6 +4,7 @@ import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
 import { RouteError } from './RouteError';
+import { SignedInOnly } from './SignedInOnly';
 
 // Every page of the launcher inside the main layout. Paths match without regard to letter case, and an
 // unknown path shows the not-found screen in place of the layout.
@@ -23,7 +24,14 @@ export const routes: RouteObject[] = [
       { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
       { path: 'mods/custom/:modId', element: <PagePlaceholder title="Imported mod" /> },
       { path: 'mods/:modId', element: <PagePlaceholder title="Mod" /> },
-      { path: 'account', element: <PagePlaceholder title="Account" /> },
+      {
+        path: 'account',
+        element: (
+          <SignedInOnly>
+            <PagePlaceholder title="Account" />
+          </SignedInOnly>
+        ),
+      },
     ],
   },
 ];

@@ -1,0 +1,121 @@
+// The front end's frame in the real window: the loading overlay gives way to the start page, and the
+// title bar, pressed with the pointer as a player does, minimizes, hides and maximizes the window as
+// the window manager sees it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { By } from 'selenium-webdriver';
+
+import { startCommunityServer } from './support/community_server.mjs';
+import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { button, overlayGone, screenshot, sidebar } from './support/page.mjs';
+import { mainWindows, windowState, xdotool } from './support/x11.mjs';
+
+let service;
+let launcher;
+before(async () => {
+  service = await startCommunityServer();
+  const folders = await userFolders();
+  folders.env.KORVASH_COMMUNITY_URL = service.url;
+  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
+  launcher = await startLauncher({ folders, windowManager: true });
+});
+after(async () => {
+  await launcher?.close();
+  await launcher?.folders.remove();
+  await service?.close();
+});
+
+test('the loading overlay goes and the start page shows in the frame', async () => {
+  const { driver } = launcher;
+  await overlayGone(driver);
+  await waitFor('the Sign In button', async () => (await driver.findElements(button('Sign In', sidebar))).length === 1);
+  assert.equal(await driver.getCurrentUrl(), 'korvash://app/');
+  await screenshot(driver, 'start-page');
+  const look = await driver.executeScript(`
+    const style = (css) => getComputedStyle(document.querySelector(css));
+    const box = (css) => document.querySelector(css).getBoundingClientRect();
+    const signIn = [...document.querySelectorAll('.sidebar button')].find((b) => b.textContent.includes('Sign In'));
+    return {
+      titleBar: [box('.title-bar').top, box('.title-bar').height, box('.title-bar').width, style('.title-bar').backgroundColor],
+      titleText: [document.querySelector('.title-bar__name').textContent, style('.title-bar__name').fontWeight],
+      logo: [box('.title-bar__logo').height, document.querySelector('.title-bar__logo').alt],
+      sidebar: [box('.sidebar').width, style('.sidebar').backgroundColor, style('.sidebar').paddingLeft],
+      content: box('#content').left,
+      signIn: [signIn.getBoundingClientRect().height, getComputedStyle(signIn.querySelector('.button__fill')).backgroundColor],
+    };`);
+  assert.deepEqual(look, {
+    titleBar: [0, 30, 1250, 'rgb(255, 174, 0)'],
+    titleText: ['Korvash Launcher', '700'],
+    logo: [18, 'Korvash'],
+    sidebar: [300, 'rgb(12, 12, 12)', '15px'],
+    content: 300,
+    signIn: [38, 'rgb(255, 184, 0)'],
+  });
+});
+
+// Where the middle of the page's element `css` is on the screen.
+async function screenPoint(css) {
+  const [window] = await mainWindows(launcher.display);
+  const rect = await launcher.driver.findElement(By.css(css)).getRect();
+  return [String(Math.round(window.x + rect.x + rect.width / 2)), String(Math.round(window.y + rect.y + rect.height / 2))];
+}
+
+// Presses at the middle of `css` with the pointer: `presses` clicks 40 ms apart.
+async function pressOn(css, presses = 1) {
+  await xdotool(launcher.display, 'mousemove', ...(await screenPoint(css)));
+  await xdotool(launcher.display, 'click', '--repeat', String(presses), '--delay', '40', '1');
+}
+
+const mainWindowId = async () => (await mainWindows(launcher.display))[0].id;
+const maximized = (state) => state.netStates.includes('MAXIMIZED_HORZ') && state.netStates.includes('MAXIMIZED_VERT');
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+test('a double press on the title maximizes and restores the window, a later single press does not', async () => {
+  const id = await mainWindowId();
+  const state = () => windowState(launcher.display, id);
+  const normal = await state();
+  assert.equal(maximized(normal), false);
+
+  await pressOn('.title-bar__name', 2);
+  await waitFor('the window to be maximized', async () => maximized(await state()));
+  assert.deepEqual((await launcher.invoke('framework:window|is_maximized')).value, true);
+
+  // Well after the pair: a first press again, released before it would drag.
+  await sleep(200);
+  await pressOn('.title-bar__name');
+  await sleep(500);
+  const after = await state();
+  assert.ok(maximized(after), `still maximized: ${after.netStates}`);
+  assert.equal(after.width, 1920);
+
+  await pressOn('.title-bar__name', 2);
+  await waitFor('the window to be restored', async () => {
+    const restored = await state();
+    return !maximized(restored) && restored.width === normal.width && restored.height === normal.height;
+  });
+});
+
+test('the title bar buttons minimize the window and hide it to the tray', async () => {
+  const id = await mainWindowId();
+  const state = () => windowState(launcher.display, id);
+  const backAgain = async () => {
+    // A second start of the program brings the window back.
+    assert.equal((await launcher.runAgain()).code, 0);
+    await waitFor('the window back', async () => {
+      const window = await state();
+      return window.wmState === 'Normal' && window.mapped;
+    });
+  };
+
+  await pressOn('.title-bar__button[aria-label="Minimize"]');
+  await waitFor('the window to be minimized', async () => (await state()).wmState === 'Iconic');
+  await backAgain();
+
+  await pressOn('.title-bar__button[aria-label="Close"]');
+  await waitFor('the window to be hidden', async () => {
+    const window = await state();
+    return window.wmState === 'Withdrawn' && !window.mapped;
+  });
+  assert.deepEqual(await launcher.invoke('framework:window|is_visible'), { ok: true, value: false });
+  await backAgain();
+});

@@ -1,0 +1,69 @@
+// What a player sees and does on the front end's page, through the driver: find buttons and fields by
+// their texts, click, type, wait for texts, and keep screenshots for people to look at.
+import { mkdir, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { By } from 'selenium-webdriver';
+
+import { waitFor } from './processes.mjs';
+
+// The texts of this front end hold no double quote, so an XPath literal in double quotes takes them.
+const literal = (text) => `"${text}"`;
+
+// A button by its text: the shared Button draws its text twice (base and coloured layer), a plain
+// button once. `within` is an XPath of the part of the page to look in.
+export const button = (text, within = '') =>
+  By.xpath(
+    `${within}//button[normalize-space(span[contains(@class, "button__base")]) = ${literal(text)}` +
+      ` or normalize-space() = ${literal(text)}]`,
+  );
+
+export const dialog = '//*[contains(@class, "dialog-box")]';
+export const sidebar = '//aside[contains(@class, "sidebar")]';
+
+// The input of the field labelled `label`.
+export const field = (label, within = dialog) =>
+  By.xpath(`${within}//input[@id = ${within}//label[normalize-space() = ${literal(label)}]/@for]`);
+
+export async function click(driver, locator) {
+  await waitFor(`${locator} to be there and usable`, async () => {
+    const [element] = await driver.findElements(locator);
+    return element && (await element.isEnabled());
+  });
+  await driver.findElement(locator).click();
+}
+
+export async function type(driver, locator, text) {
+  await driver.findElement(locator).sendKeys(text);
+}
+
+// The text content of the first element that `css` finds, or null.
+export const textOf = (driver, css) =>
+  driver.executeScript('return document.querySelector(arguments[0])?.textContent ?? null', css);
+
+export async function waitForText(driver, css, expected) {
+  const matches = (text) => (expected instanceof RegExp ? expected.test(text ?? '') : text === expected);
+  await waitFor(`${css} to read ${expected}`, async () => matches(await textOf(driver, css))).catch(async (error) => {
+    error.message += ` (it reads ${JSON.stringify(await textOf(driver, css))})`;
+    throw error;
+  });
+}
+
+// Once the loading overlay has gone, the page takes clicks.
+export const overlayGone = (driver) =>
+  waitFor('the loading overlay to go', () => driver.executeScript("return !document.querySelector('.loading-overlay')"));
+
+// The page's local storage, every key with its text.
+export const localStorageOf = (driver) =>
+  driver.executeScript(
+    'return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))',
+  );
+
+// With KORVASH_E2E_SCREENSHOTS naming a folder, the window as the player sees it goes there as <name>.png.
+export async function screenshot(driver, name) {
+  const folder = process.env.KORVASH_E2E_SCREENSHOTS;
+  if (!folder) return;
+  await mkdir(folder, { recursive: true });
+  // On a busy machine the window's picture can lag behind the page: wait for two frames to be painted.
+  await driver.executeAsyncScript('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
+  await writeFile(join(folder, `${name}.png`), await driver.takeScreenshot(), 'base64');
+}
