@@ -52,8 +52,6 @@ test('a link with target _blank and window.open go to the handler, never to a se
     // Above the launcher's own layout, which fills the window.
     link.style.cssText = 'position: fixed; top: 60px; left: 360px; z-index: 2147483647';
     link.textContent = 'a mod';
-    // Above the frame's own layers, where a player could click it.
-    link.style.cssText = 'position: fixed; top: 40px; left: 320px; z-index: 2147483647';
     document.body.append(link);`);
   await launcher.driver.findElement({ id: 'e2e-link' }).click();
   await waitFor('the link to reach the handler', async () => (await opened()).length === before + 1);
@@ -63,7 +61,6 @@ test('a link with target _blank and window.open go to the handler, never to a se
     button.id = 'e2e-open';
     button.style.cssText = 'position: fixed; top: 100px; left: 360px; z-index: 2147483647';
     button.textContent = 'open';
-    button.style.cssText = 'position: fixed; top: 80px; left: 320px; z-index: 2147483647';
     button.onclick = () => { window.__opened = window.open('https://dist.korvash.net/changelog.txt'); };
     document.body.append(button);`);
   await launcher.driver.findElement({ id: 'e2e-open' }).click();
