@@ -24,12 +24,27 @@ export const sidebar = '//aside[contains(@class, "sidebar")]';
 export const field = (label, within = dialog) =>
   By.xpath(`${within}//input[@id = ${within}//label[normalize-space() = ${literal(label)}]/@for]`);
 
+// Errors of a click that a moment later may go through: the element is still scrolling into view,
+// fading in or being drawn anew by the page.
+const passingClickErrors = new Set([
+  'ElementNotInteractableError',
+  'ElementClickInterceptedError',
+  'StaleElementReferenceError',
+]);
+
 export async function click(driver, locator) {
-  await waitFor(`${locator} to be there and usable`, async () => {
+  await waitFor(`${locator} to be there, usable and clicked`, async () => {
     const [element] = await driver.findElements(locator);
-    return element && (await element.isEnabled());
+    if (!element || !(await element.isEnabled())) return false;
+    try {
+      await driver.executeScript("arguments[0].scrollIntoView({ block: 'nearest' })", element);
+      await element.click();
+      return true;
+    } catch (error) {
+      if (passingClickErrors.has(error.name)) return false;
+      throw error;
+    }
   });
-  await driver.findElement(locator).click();
 }
 
 export async function type(driver, locator, text) {
