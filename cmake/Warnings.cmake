@@ -11,3 +11,7 @@ if(KORVASH_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(korvash_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KORVASH_FUZZ)
+  # Coverage feedback for libFuzzer in all of our code; only the fuzz targets link the fuzzer's main.
+  target_compile_options(korvash_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -182,9 +182,11 @@ Result<ModManifest> read_mod_manifest(const json& value) {
 }
 
 Result<ModManifest> parse_mod_manifest(std::string_view text) {
-  auto document = parse_strict_json(text);
+  // Built as the reader's own kind of value: converting one kind into the other copies the document
+  // recursively, which a deeply nested value under an unknown key would take beyond the stack.
+  auto document = parse_strict_json<json>(text);
   if (!document) return fail(std::move(document.error()));
-  return read_mod_manifest(json(*document));
+  return read_mod_manifest(*document);
 }
 
 }  // namespace korvash

@@ -9,8 +9,6 @@
 namespace korvash {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 struct TextPosition {
   std::size_t line = 1;
   std::size_t column = 0;
@@ -58,6 +56,7 @@ class CountingIterator {
 };
 
 // Builds the document like the library's own DOM parser, and refuses a duplicate key.
+template <class Json>
 class StrictBuilder final : public StrictJsonReader {
  public:
   bool null() override { return add(nullptr); }
@@ -159,16 +158,21 @@ Result<void> read_strict_json(std::string_view text, StrictJsonReader& reader) {
   if (text.starts_with("\xEF\xBB\xBF")) return fail("a byte-order mark stands before the JSON value");
   CountingIterator first(text.data(), &reader.consumed_);
   CountingIterator last(text.data() + text.size(), &reader.consumed_);
-  if (!Json::sax_parse(first, last, &reader, nlohmann::detail::input_format_t::json, /*strict=*/true)) {
+  if (!nlohmann::ordered_json::sax_parse(first, last, &reader, nlohmann::detail::input_format_t::json,
+                                         /*strict=*/true)) {
     return fail(std::move(reader.fault_));
   }
   return {};
 }
 
-Result<nlohmann::ordered_json> parse_strict_json(std::string_view text) {
-  StrictBuilder builder;
+template <class Json>
+Result<Json> parse_strict_json(std::string_view text) {
+  StrictBuilder<Json> builder;
   if (auto read = read_strict_json(text, builder); !read) return fail(std::move(read.error()));
   return std::move(builder).take();
 }
+
+template Result<nlohmann::ordered_json> parse_strict_json(std::string_view text);
+template Result<nlohmann::json> parse_strict_json(std::string_view text);
 
 }  // namespace korvash

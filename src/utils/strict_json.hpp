@@ -10,9 +10,13 @@
 namespace korvash {
 
 // Parses one JSON value the strict way our files are read: a key given twice in one object, or
-// anything but whitespace after the value, is an error. Objects keep their keys in file order.
-// The error describes what is wrong and where ("... at line L column C").
-Result<nlohmann::ordered_json> parse_strict_json(std::string_view text);
+// anything but whitespace after the value, is an error. Objects keep their keys in file order in an
+// ordered_json and sort them in a json. The error describes what is wrong and where ("... at line L
+// column C").
+template <class Json = nlohmann::ordered_json>
+Result<Json> parse_strict_json(std::string_view text);
+extern template Result<nlohmann::ordered_json> parse_strict_json(std::string_view text);
+extern template Result<nlohmann::json> parse_strict_json(std::string_view text);
 
 // Base of readers that check a document while it is parsed, one event at a time, so that a fault is
 // reported where it stands in the text and no document has to be built. Each event returns false to

@@ -186,7 +186,7 @@ struct LogCase {
   std::string name;
   std::string log;
   std::optional<std::string> expected;
-  friend void PrintTo(const LogCase& log, std::ostream* out) { *out << log.name; }
+  friend void PrintTo(const LogCase& log_case, std::ostream* out) { *out << log_case.name; }
 };
 
 class VersionLogScanTest : public VersionDetectionTest, public ::testing::WithParamInterface<LogCase> {};

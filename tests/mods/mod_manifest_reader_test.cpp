@@ -166,6 +166,19 @@ TEST(ParseModManifest, ReadsTheFileTextStrictly) {
   }
 }
 
+TEST(ParseModManifest, ReadsValuesNestedAMillionLevelsDeep) {
+  // Work done recursively per level would run out of stack long before.
+  constexpr std::size_t depth = 1'000'000;
+  const auto nested = std::string(depth, '[') + std::string(depth, ']');
+
+  auto skipped = parse_mod_manifest(R"({"version":1,"mods":[],"extra":)" + nested + "}");
+  ASSERT_TRUE(skipped) << skipped.error();
+  EXPECT_EQ(*skipped, ModManifest{});
+  auto refused = parse_mod_manifest(nested);
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.error(), ::testing::StartsWith("invalid length 1"));
+}
+
 TEST(ModManifestArgument, ReadsTheArgumentWithTheDispatchersTexts) {
   const std::string prefix = "invalid args `manifest` for command `save_mod_manifest`: ";
   auto read_arg = [](const char* arguments) {

@@ -7,10 +7,14 @@
 namespace korvash {
 namespace {
 
-TEST(ParseStrictJson, KeepsKeysInFileOrder) {
-  auto parsed = parse_strict_json(" {\"b\": 1, \"a\": [true, null, -2.5, \"x\"], \"c\": {}}\n");
+TEST(ParseStrictJson, KeepsKeysInFileOrderUnlessAskedToSortThem) {
+  const char* text = " {\"b\": 1, \"a\": [true, null, -2.5, \"x\"], \"c\": {}}\n";
+  auto parsed = parse_strict_json(text);
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed->dump(), R"({"b":1,"a":[true,null,-2.5,"x"],"c":{}})");
+  auto sorted = parse_strict_json<nlohmann::json>(text);
+  ASSERT_TRUE(sorted) << sorted.error();
+  EXPECT_EQ(sorted->dump(), R"({"a":[true,null,-2.5,"x"],"b":1,"c":{}})");
 }
 
 struct Fault {
