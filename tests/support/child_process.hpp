@@ -73,11 +73,12 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess() {
+    // Closed first: a program still writing into a full pipe that nobody reads would never end.
+    if (output_fd_ >= 0) ::close(output_fd_);
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
-    if (output_fd_ >= 0) ::close(output_fd_);
   }
 
   bool started() const { return pid_ > 0; }

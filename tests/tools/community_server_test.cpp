@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -48,6 +49,8 @@ class Service {
     process_ = std::make_unique<testing::ChildProcess>(arguments);
     base_ = process_->read_line();
     client_ = std::make_unique<httplib::Client>(base_);
+    // Password hashing is slow on purpose; under sanitizers and a busy machine it is slower still.
+    client_->set_read_timeout(std::chrono::seconds(120));
   }
 
   const std::string& base() const { return base_; }
