@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests: the real program, driven through WebKitWebDriver under Xvfb, each test
 # file with its own display, session bus, driver and user folders.
-#   scripts/e2e.sh <path to korvash-launcher in a build folder of the tests>
+#   scripts/e2e.sh <path to korvash-launcher in a build folder of the tests> [test files…]
+# With test files (paths under tests/e2e, such as edition.test.mjs) only those run.
 set -euo pipefail
 
 binary=${1:?usage: scripts/e2e.sh <path to korvash-launcher>}
@@ -27,4 +28,4 @@ cd "$(dirname "$0")/../tests/e2e"
 [ -d node_modules ] || npm ci --no-audit --no-fund
 KORVASH_LAUNCHER=$binary KORVASH_DIST_SERVER=$dist_server KORVASH_COMMUNITY_SERVER=$community_server \
   KORVASH_TEST_GAME=$test_game KORVASH_NOTIFICATION_SERVER=$notification_server KORVASH_TRAY_WATCHER=$tray_watcher \
-  exec node --test
+  exec node --test "${@:2}"
