@@ -2,6 +2,7 @@ import { Link } from 'react-router';
 import { editionBanners } from '../assets/pictures';
 import { InfoBox } from '../dialogs/InfoBox';
 import { Tooltip } from '../dialogs/Tooltip';
+import { NewsList } from '../news/NewsList';
 import { InfoIcon } from '../queue/icons';
 import { relativeTimeText } from '../queue/relativeTime';
 import { CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
@@ -43,7 +44,10 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
         <span className="edition-page__edition">{name}</span>
       </header>
       <div className="edition-page__columns">
-        <main className="edition-page__main">{/* The News and Mods tabs go here. */}</main>
+        <main className="edition-page__main">
+          {/* The News and Mods tabs go here; the News tab shows the news list. */}
+          <NewsList />
+        </main>
         <aside className="edition-page__side">
           <PlayButton edition={edition} />
           <InfoBox

@@ -171,7 +171,7 @@ describe('routes', () => {
     { path: '/K7/NIGHTLY', page: 'Korvash', edition: 'Beta Test Client' },
     { path: '/k7/Legacy', page: 'Korvash', edition: 'Legacy Client' },
     { path: '/Queue', page: 'DOWNLOADS' },
-    { path: '/news/12', page: 'News' },
+    { path: '/Changelog/nightly', page: 'Changelog' },
     { path: '/mods/custom/custom-1700000000000', page: 'Imported mod' },
     { path: '/mods/42?channel=nightly', page: 'Mod' },
     { path: '/settings', page: 'Settings' },

@@ -1,5 +1,7 @@
 import type { RouteObject } from 'react-router';
 import { EditionPage } from '../editions/EditionPage';
+import { ChangelogPage } from '../news/ChangelogPage';
+import { NewsArticlePage } from '../news/NewsArticlePage';
 import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
@@ -20,8 +22,8 @@ export const routes: RouteObject[] = [
       { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
       { path: 'queue', element: <DownloadsPage /> },
       { path: 'settings', element: <PagePlaceholder title="Settings" /> },
-      { path: 'news/:id', element: <PagePlaceholder title="News" /> },
-      { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
+      { path: 'news/:id', element: <NewsArticlePage /> },
+      { path: 'changelog/:channel', element: <ChangelogPage /> },
       { path: 'mods/custom/:modId', element: <PagePlaceholder title="Imported mod" /> },
       { path: 'mods/:modId', element: <PagePlaceholder title="Mod" /> },
       {
