@@ -52,9 +52,8 @@ describe('the remote image', () => {
     await waitFor(() => expect(sources()).toHaveLength(10));
     expect(new Set(sources()).size).toBe(1);
     expect(sources()[0]).toMatch(/^blob:/);
-    expect(fake.requests.map((request) => [request.path, (request as unknown as { responseType: string }).responseType])).toEqual([
-      ['/img/forge.webp', 'bytes'],
-    ]);
+    const asked = fake.requests.map((request) => [request.path, (request as { responseType?: string }).responseType]);
+    expect(asked).toEqual([['/img/forge.webp', 'bytes']]);
 
     // Known for the rest of the run: a new view shows it at once.
     render(<RemoteImage cachedSrc={`${ROOT}/img/forge.webp`} alt="again" />);

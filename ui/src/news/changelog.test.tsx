@@ -46,7 +46,11 @@ describe('the changelog', () => {
 
   it.each<[string, Record<string, Route>, string]>([
     ['both are HTML pages', { [OWN]: { body: ERROR_PAGE }, [GENERAL]: { body: '<html>' } }, 'Changelog not available'],
-    ['the general one fails', { [OWN]: { status: 404 }, [GENERAL]: { status: 500 } }, `HTTP 500: Failed to fetch ${DIST}/lr1/x86_64/change_log.txt`],
+    [
+      'the general one fails',
+      { [OWN]: { status: 404 }, [GENERAL]: { status: 500 } },
+      `HTTP 500: Failed to fetch ${DIST}/lr1/x86_64/change_log.txt`,
+    ],
   ])('fails when %s', async (_, routes, message) => {
     installFakeServices(routes);
     await expect(readChangelog('stable')).rejects.toThrow(message);
@@ -62,7 +66,10 @@ describe('the changelog', () => {
   });
 
   it('says why it could not be loaded', async () => {
-    installFakeServices({ [`GET ${DIST}/lr1/x86_64/beta/change_log.txt`]: { body: ERROR_PAGE }, [GENERAL]: { body: ERROR_PAGE } });
+    installFakeServices({
+      [`GET ${DIST}/lr1/x86_64/beta/change_log.txt`]: { body: ERROR_PAGE },
+      [GENERAL]: { body: ERROR_PAGE },
+    });
     renderAt('/changelog/nightly', '/changelog/:channel', <ChangelogPage />);
     expect(await screen.findByText('Failed to load changelog: Changelog not available')).toBeTruthy();
     expect(screen.getByText('Beta Test Client')).toBeTruthy();

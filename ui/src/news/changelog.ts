@@ -28,6 +28,10 @@ export async function readChangelog(key: ChannelKey): Promise<string> {
 }
 
 export const changelogQuery = (key: ChannelKey) =>
-  queryOptions({ queryKey: ['Changelog', key] as const, queryFn: () => readChangelog(key), gcTime: CHANGELOG_LIFETIME_MS });
+  queryOptions({
+    queryKey: ['Changelog', key] as const,
+    queryFn: () => readChangelog(key),
+    gcTime: CHANGELOG_LIFETIME_MS,
+  });
 
 export const useChangelog = (key: ChannelKey) => useQuery(changelogQuery(key));

@@ -41,7 +41,8 @@ describe('the news list', () => {
 
   it('links each card to its article, with its badge, time and author', async () => {
     const createdAt = new Date(Date.now() - 3 * 24 * 3600 * 1000).toISOString();
-    installFakeServices({ 'GET /api/news': { body: { items: [item(7, { createdAt, author: 'Hild Varrow' }), item(1)] } } });
+    const items = [item(7, { createdAt, author: 'Hild Varrow' }), item(1)];
+    installFakeServices({ 'GET /api/news': { body: { items } } });
     renderAt('/news', '/news', <NewsList />);
     const card = (await screen.findByText('News 7')).closest('a')!;
     expect(card.getAttribute('href')).toBe('/news/7');
@@ -57,9 +58,8 @@ describe('the news list', () => {
   it('shows why the news could not be read', async () => {
     installFakeServices({ 'GET /api/news': { status: 500, body: { message: 'down' } } });
     renderAt('/news', '/news', <NewsList />);
-    expect(
-      await screen.findByText(`An error has occurred: Error: HTTP 500: Failed to fetch ${testSettings.communityUrl}/api/news`),
-    ).toBeTruthy();
+    const message = `HTTP 500: Failed to fetch ${testSettings.communityUrl}/api/news`;
+    expect(await screen.findByText(`An error has occurred: Error: ${message}`)).toBeTruthy();
   });
 });
 
@@ -76,8 +76,14 @@ describe('the news article', () => {
   });
 
   it('opens the article the address names, its Markdown sanitised and its links marked to open outside', async () => {
-    const content = 'First line\nsame paragraph.\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nSee [the notes](https://korvash.net/notes).\n\n<script>window.ran = true</script>';
-    installFakeServices({ 'GET /api/news': { body: { items: [item(3), item(12, { title: 'Patch 1.0.3', content })] } } });
+    const content = [
+      'First line\nsame paragraph.',
+      '| a | b |\n|---|---|\n| 1 | 2 |',
+      'See [the notes](https://korvash.net/notes).',
+      '<script>window.ran = true</script>',
+    ].join('\n\n');
+    const items = [item(3), item(12, { title: 'Patch 1.0.3', content })];
+    installFakeServices({ 'GET /api/news': { body: { items } } });
     renderAt('/news/12abc', '/news/:id', <NewsArticlePage />);
     expect(screen.getByText('Loading...')).toBeTruthy();
     expect((await screen.findByRole('heading', { level: 1 })).textContent).toBe('Patch 1.0.3');

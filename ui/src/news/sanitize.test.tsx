@@ -48,7 +48,8 @@ describe('the sanitised HTML view', () => {
 
   it('opens every link target outside the launcher, with nothing passed along', () => {
     const html = sanitizeHtml(
-      '<a href="https://korvash.net" target="_self" rel="opener">site</a><map><area href="https://korvash.net/map"></map><form action="https://korvash.net/f"></form><p>text</p>',
+      '<a href="https://korvash.net" target="_self" rel="opener">site</a>' +
+        '<map><area href="https://korvash.net/map"></map><form action="https://korvash.net/f"></form><p>text</p>',
     );
     const page = document.createElement('div');
     page.innerHTML = html;
@@ -64,7 +65,8 @@ describe('the sanitised HTML view', () => {
 
   it('hands a clicked link to the system browser instead of following it', async () => {
     const fake = installFakeServices();
-    const { getByText } = render(<SanitizedHtml dirtyHTML={'<p>Read <a href="https://korvash.net/notes"><b>the notes</b></a></p>'} />);
+    const link = '<p>Read <a href="https://korvash.net/notes"><b>the notes</b></a></p>';
+    const { getByText } = render(<SanitizedHtml dirtyHTML={link} />);
     const click = new MouseEvent('click', { bubbles: true, cancelable: true });
     getByText('the notes').dispatchEvent(click);
     expect(click.defaultPrevented).toBe(true);
@@ -73,7 +75,8 @@ describe('the sanitised HTML view', () => {
 
   it('shows the text’s pictures from bytes read through the framework', async () => {
     const fake = installFakeServices({ 'GET /img/forge.webp': { body: btoa('RIFF-webp') } });
-    const { container } = render(<SanitizedHtml dirtyHTML={'<img src="http://127.0.0.1:2/img/forge.webp" alt="forge">'} />);
+    const picture = '<img src="http://127.0.0.1:2/img/forge.webp" alt="forge">';
+    const { container } = render(<SanitizedHtml dirtyHTML={picture} />);
     await waitFor(() => expect(container.querySelector('img')!.getAttribute('src')).toMatch(/^blob:/));
     expect(fake.requests.map(({ path, method }) => `${method} ${path}`)).toEqual(['GET /img/forge.webp']);
   });
