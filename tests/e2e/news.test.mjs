@@ -48,6 +48,15 @@ const hostileNews = (beacon) => ({
   ].join('\n'),
 });
 
+// A picture in a news text lives on one of the services; the page shows it from bytes the framework read.
+const FORGE_PICTURE = 'art/forge.svg';
+const pictureNews = (dist) => ({
+  id: 8,
+  title: 'The forge, drawn',
+  author: 'Korvash Team',
+  content: `The forge at dusk:\n\n![The forge](${new URL(dist.manifestUrl).origin}/lr1/x86_64/latest/files/${FORGE_PICTURE})`,
+});
+
 let beacon;
 let community;
 let dist;
@@ -56,12 +65,17 @@ let launcher;
 let opened;
 before(async () => {
   beacon = await startBeacon();
-  community = await startCommunityServer({ news: [hostileNews(beacon.url)] });
   dist = await serveEdition({
-    files: { 'korvash.exe': Buffer.from('MZ stand-in') },
+    files: {
+      'korvash.exe': Buffer.from('MZ stand-in'),
+      [FORGE_PICTURE]: Buffer.from(
+        '<svg xmlns="http://www.w3.org/2000/svg" width="320" height="120"><rect width="320" height="120" fill="#c06600"/></svg>',
+      ),
+    },
     changeLog: '\n<!DOCTYPE html>\n<html><body><h1>502 Bad Gateway</h1></body></html>\n',
     generalChangeLog: GENERAL_CHANGE_LOG,
   });
+  community = await startCommunityServer({ news: [pictureNews(dist), hostileNews(beacon.url)] });
   folders = await userFolders();
   folders.env.KORVASH_COMMUNITY_URL = community.url;
   folders.env.KORVASH_DISTRIBUTION_URL = new URL(dist.manifestUrl).origin;
@@ -91,14 +105,15 @@ test('the start page lists the news; an article opens and its link goes to the s
   const { driver } = launcher;
   await waitFor('the news cards', async () => (await cardTitles()).length === 4);
   assert.deepEqual(await cardTitles(), [
+    'The forge, drawn',
     'Free gold for every player',
     'Patch 1.0.3: the forge burns brighter',
     'Mod spotlight: Ember HUD',
-    'Winter tournament results',
   ]);
   await screenshot(driver, 'news-list');
   await click(driver, By.xpath('//button[normalize-space() = "Load More..."]'));
-  await waitFor('all seven cards', async () => (await cardTitles()).length === 7);
+  await waitFor('all eight cards', async () => (await cardTitles()).length === 8);
+  assert.equal(await driver.executeScript("return !!document.querySelector('.news-list__more')"), false);
 
   await click(driver, card('Patch 1.0.3: the forge burns brighter'));
   await waitForText(driver, '.news-page__title', 'Patch 1.0.3: the forge burns brighter');
@@ -113,6 +128,19 @@ test('the start page lists the news; an article opens and its link goes to the s
   assert.equal(await path(), '/news/6');
   assert.equal((await driver.getAllWindowHandles()).length, 1);
 
+  await click(driver, By.xpath('//button[normalize-space() = "RETURN"]'));
+  await waitFor('the start page again', async () => (await path()) === '/');
+});
+
+test('a picture of a news text shows from the bytes the framework read', async () => {
+  const { driver } = launcher;
+  await click(driver, card('The forge, drawn'));
+  const picture = () =>
+    driver.executeScript(`const picture = document.querySelector('.news-article__body img');
+      return picture && { src: picture.getAttribute('src'), width: picture.naturalWidth, alt: picture.alt };`);
+  await waitFor('the picture to show', async () => (await picture())?.width > 0);
+  assert.match((await picture()).src, /^blob:/);
+  assert.equal((await picture()).alt, 'The forge');
   await click(driver, By.xpath('//button[normalize-space() = "RETURN"]'));
   await waitFor('the start page again', async () => (await path()) === '/');
 });
