@@ -1,4 +1,5 @@
 import type { RouteObject } from 'react-router';
+import { AccountPage } from '../account/AccountPage';
 import { EditionPage } from '../editions/EditionPage';
 import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
@@ -28,7 +29,7 @@ export const routes: RouteObject[] = [
         path: 'account',
         element: (
           <SignedInOnly>
-            <PagePlaceholder title="Account" />
+            <AccountPage />
           </SignedInOnly>
         ),
       },
