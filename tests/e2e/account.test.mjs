@@ -7,7 +7,18 @@ import { By } from 'selenium-webdriver';
 import { demoPlayer, startCommunityServer } from './support/community_server.mjs';
 import { startKeyring } from './support/keyring.mjs';
 import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
-import { button, click, dialog, field, overlayGone, screenshot, sidebar, textOf, type, waitForText } from './support/page.mjs';
+import {
+  button,
+  click,
+  dialog,
+  field,
+  overlayGone,
+  screenshot,
+  sidebar,
+  textOf,
+  type,
+  waitForText,
+} from './support/page.mjs';
 
 let service;
 let folders;
@@ -36,7 +47,8 @@ const picturesLoaded = (driver) =>
       pictures.every((picture) => picture.src.startsWith('blob:') && picture.complete && picture.naturalWidth > 0);
   `);
 const waitForPictures = (driver) => waitFor('the item pictures', () => picturesLoaded(driver));
-const row = (name) => By.xpath(`//button[contains(@class, "rune-row")][.//*[contains(@class, "rune-row__name")] = "${name}"]`);
+const row = (name) =>
+  By.xpath(`//button[contains(@class, "rune-row")][.//*[contains(@class, "rune-row__name")] = "${name}"]`);
 // The vault's two sections: active items first, then the storage.
 const slot = (section, name) => By.css(`.vault-section:nth-child(${section}) button.vault-slot[aria-label="${name}"]`);
 const ACTIVE = 1;
@@ -62,7 +74,8 @@ test('the account page builds a rune into the vault, salvages for gold and pages
   for (const name of ['Rune', 'Armadillo']) await click(driver, row(name));
   await waitForPictures(driver);
   await screenshot(driver, 'account-builder-budget');
-  assert.equal(await driver.findElement(row('White')).isEnabled(), false, 'White no longer fits beside a Rune and an Armadillo');
+  const white = await driver.findElement(row('White'));
+  assert.equal(await white.isEnabled(), false, 'White no longer fits beside a Rune and an Armadillo');
   await click(driver, row('Rune'));
   for (const name of ['Jewel', 'Red', 'Lungs']) await click(driver, row(name));
   await waitForText(driver, '.rune-builder__points', '✦ Points left: 5 / 15');
@@ -90,7 +103,8 @@ test('the account page builds a rune into the vault, salvages for gold and pages
   assert.equal(await textOf(driver, '.vault-section:nth-child(2) h3'), 'Item Storage (4)');
   await click(driver, slot(STORED, "Red Jewel of Armadillo's Lungs"));
   await waitForPictures(driver);
-  await driver.actions().move({ origin: await driver.findElement(slot(STORED, "Red Jewel of Armadillo's Lungs")) }).perform();
+  const built = await driver.findElement(slot(STORED, "Red Jewel of Armadillo's Lungs"));
+  await driver.actions().move({ origin: built }).perform();
   await waitForText(driver, '.tooltip', /^Red Jewel of Armadillo's Lungs/);
   await screenshot(driver, 'account-vault-selected');
 

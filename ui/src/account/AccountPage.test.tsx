@@ -110,14 +110,28 @@ function only<T extends Element>(found: T[], what: string): T {
 const matches = (text: string, name: string | RegExp) => (typeof name === 'string' ? text === name : name.test(text));
 const findButtons = (name: string | RegExp, root: ParentNode = document) =>
   [...root.querySelectorAll('button')].filter((element) => matches(textOfButton(element), name));
-const button = (name: string | RegExp, root: ParentNode = document) => only(findButtons(name, root), `the button ${name}`);
+const button = (name: string | RegExp, root: ParentNode = document) =>
+  only(findButtons(name, root), `the button ${name}`);
 const row = (name: string) =>
-  only([...document.querySelectorAll('.rune-row')].filter((element) => element.querySelector('.rune-row__name')?.textContent === name), name);
+  only(
+    [...document.querySelectorAll('.rune-row')].filter(
+      (element) => element.querySelector('.rune-row__name')?.textContent === name,
+    ),
+    name,
+  );
 const tab = (name: string | RegExp) =>
-  only([...document.querySelectorAll('[role="tab"]')].filter((element) => matches(element.textContent ?? '', name)), `the tab ${name}`);
+  only(
+    [...document.querySelectorAll('[role="tab"]')].filter((element) => matches(element.textContent ?? '', name)),
+    `the tab ${name}`,
+  );
 const dialog = () => only([...document.querySelectorAll<HTMLElement>('[role="dialog"]')], 'the dialog');
 const section = (title: RegExp) =>
-  only([...document.querySelectorAll('.vault-section')].filter((element) => title.test(element.querySelector('h3')?.textContent ?? '')), `${title}`);
+  only(
+    [...document.querySelectorAll('.vault-section')].filter((element) =>
+      title.test(element.querySelector('h3')?.textContent ?? ''),
+    ),
+    `${title}`,
+  );
 const lead = () => document.querySelector('.rune-builder__lead')?.textContent;
 const heading = (root: ParentNode) => root.querySelector('h1, h2, h3')?.textContent;
 
@@ -230,7 +244,7 @@ describe('rune vault', () => {
     expect(stored.querySelectorAll('.vault-slot--empty')).toHaveLength(3);
   });
 
-  it('shows the name, the descriptions and the salvage value of a stored item when the pointer rests on it', async () => {
+  it('shows the name, descriptions and salvage value of a stored item when the pointer rests on it', async () => {
     itemService({ stored: [item(8, '4471')] });
     showAccountPage();
     await click(tab('Rune Vault'));
@@ -268,7 +282,8 @@ describe('rune vault', () => {
       path: '/api/items/delete-active/1',
       after: { active: [], stored: [8, 9], gold: 500, goldReads: 0 },
     },
-  ])('$action asks first, then sends the request and reloads', async ({ action, list, title, text, confirm, path, after }) => {
+  ])('$action asks first, then sends the request and reloads', async (expected) => {
+    const { action, list, title, text, confirm, path, after } = expected;
     const service = itemService({ gold: 500, active: [item(1, '1111')], stored: [item(8, '4471'), item(9, '1310')] });
     showAccountPage();
     await click(tab('Rune Vault'));
@@ -294,7 +309,10 @@ describe('rune vault', () => {
     expect(area.querySelector('.vault-actions')).toBeNull();
     const ids = (items: { id: number }[]) => items.map((shown) => shown.id);
     const { activeItems, storedItems } = useItemsStore.getState();
-    expect({ active: ids(activeItems), stored: ids(storedItems) }).toStrictEqual({ active: after.active, stored: after.stored });
+    expect({ active: ids(activeItems), stored: ids(storedItems) }).toStrictEqual({
+      active: after.active,
+      stored: after.stored,
+    });
     expect(service.count('GET', '/api/items/gold')).toBe(after.goldReads);
     expect(useAuthStore.getState().gold).toBe(after.gold);
   });
@@ -332,6 +350,23 @@ describe('rune vault', () => {
     await click(tab('Rune Vault'));
     expect(service.count('GET', '/api/items/stored')).toBe(2);
     expect(button("White Rune of Rabbit's Lungs")).toBeTruthy();
+  });
+  it('names a selected item that has left its list since "this item"', async () => {
+    const service = itemService({ active: [item(1, '1111')], stored: [item(8, '4471')] });
+    showAccountPage();
+    await click(tab('Rune Vault'));
+    await click(button("Red Ring of Dolphin's Lungs"));
+    // The active item runs out while a salvage makes the vault read both lists again.
+    service.state.active = [];
+    await click(button("White Rune of Rabbit's Lungs"));
+    await click(button('Salvage (40g)'));
+    await click(button('Salvage', dialog()));
+    const active = section(/Active Items/);
+    expect(active.querySelector('.vault-actions__name')?.textContent).toBe('this item');
+    await click(button('Delete', active));
+    expect(dialog().querySelector('.dialog-layout__contents')?.textContent).toBe(
+      'Are you sure you want to delete this item? This cannot be undone.',
+    );
   });
 });
 

@@ -27,7 +27,8 @@ function goldLog(total: number): Record<string, Route> {
   const routes: Record<string, Route> = {};
   for (let page = 1; page <= pageCount(total); page++) {
     const ids = Array.from({ length: 15 }, (_, index) => total - (page - 1) * 15 - index).filter((id) => id > 0);
-    routes[profilePath(page)] = { body: { goldLog: { transactions: ids.map((id) => transaction(id)), totalCount: total, page } } };
+    const transactions = ids.map((id) => transaction(id));
+    routes[profilePath(page)] = { body: { goldLog: { transactions, totalCount: total, page } } };
   }
   return routes;
 }
@@ -58,7 +59,8 @@ describe('gold history paging', () => {
     await settle();
 
     expect(screen.getByRole('heading', { name: 'Gold History' })).toBeTruthy();
-    expect(screen.getAllByRole('columnheader').map((cell) => cell.textContent)).toStrictEqual(['Amount', 'Source', 'Date']);
+    const columns = screen.getAllByRole('columnheader').map((cell) => cell.textContent);
+    expect(columns).toStrictEqual(['Amount', 'Source', 'Date']);
     expect(pageText()).toBe('Page 1 / 3');
     expect(button('Prev').hasAttribute('disabled')).toBe(true);
     fireEvent.click(button('Next'));
@@ -112,7 +114,13 @@ describe('gold history rows', () => {
           goldLog: {
             transactions: [
               transaction(1, { totalAmount: -25, sourceType: 6, eventName: 'Correction' }),
-              transaction(2, { totalAmount: 40, boostAmount: 10, sourceType: 4, sourceName: 'Week 3', eventName: 'ignored' }),
+              transaction(2, {
+                totalAmount: 40,
+                boostAmount: 10,
+                sourceType: 4,
+                sourceName: 'Week 3',
+                eventName: 'ignored',
+              }),
               transaction(3, { totalAmount: 0, sourceType: 9 }),
             ],
             totalCount: 3,
@@ -123,7 +131,8 @@ describe('gold history rows', () => {
     });
     void openInDialogHost(openGoldHistory);
     await settle();
-    const cells = screen.getAllByRole('row').slice(1).map((row) => [...(row as HTMLTableRowElement).cells].map((cell) => cell.textContent));
+    const rows = screen.getAllByRole('row').slice(1) as HTMLTableRowElement[];
+    const cells = rows.map((row) => [...row.cells].map((cell) => cell.textContent));
     expect(cells).toStrictEqual([
       ['-25', 'AdminCorrection', '04/03/2025 05:06'],
       ['+40 (+10 bonus)', 'Weekly RewardWeek 3', '04/03/2025 05:06'],
@@ -144,7 +153,10 @@ describe('gold history rows', () => {
       'Other',
     ]);
     expect(sourceTag(1)).toMatchObject({ colour: '#64b5f6', background: 'rgba(33, 150, 243, 0.25)' });
-    expect(sourceTag(7)).toMatchObject({ colour: 'rgba(255, 255, 255, 0.55)', background: 'rgba(255, 255, 255, 0.08)' });
+    expect(sourceTag(7)).toMatchObject({
+      colour: 'rgba(255, 255, 255, 0.55)',
+      background: 'rgba(255, 255, 255, 0.08)',
+    });
   });
 
   it('writes dates as day/month/year and 24-hour time', () => {

@@ -27,7 +27,9 @@ function TransactionRow({ transaction }: { transaction: GoldTransaction }) {
   return (
     <tr>
       <td>
-        <span className={gain ? 'gold-history__gain' : 'gold-history__loss'}>{amountText(transaction.totalAmount)}</span>
+        <span className={gain ? 'gold-history__gain' : 'gold-history__loss'}>
+          {amountText(transaction.totalAmount)}
+        </span>
         {bonus && <span className="gold-history__bonus"> {bonus}</span>}
       </td>
       <td>

@@ -33,7 +33,11 @@ describe('item pictures', () => {
     expect(document.querySelectorAll('[role="progressbar"]')).toHaveLength(40);
     await settle();
 
-    expect(services.requests.map((request) => [request.path, (request as { responseType?: string }).responseType])).toStrictEqual([
+    const sent = services.requests.map((request) => [
+      request.path,
+      (request as { responseType?: string }).responseType,
+    ]);
+    expect(sent).toStrictEqual([
       ['/img/icons/rune-icons/vault_empty.png', 'bytes'],
       ['/img/icons/rune-icons/regen/bg_red.png', 'bytes'],
       ['/img/icons/rune-icons/types/object_jewel.png', 'bytes'],

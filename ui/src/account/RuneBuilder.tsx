@@ -68,7 +68,13 @@ function Introduction({ busy, onCreate, onRandomize }: { busy: boolean; onCreate
   );
 }
 
-function PartColumn({ column, choices, onToggle }: { column: Column; choices: Choices; onToggle(number: number): void }) {
+interface PartColumnProps {
+  column: Column;
+  choices: Choices;
+  onToggle(number: number): void;
+}
+
+function PartColumn({ column, choices, onToggle }: PartColumnProps) {
   return (
     <section className="rune-column" aria-label={COLUMN_TITLES[column]}>
       <h3 className="rune-column__title">{COLUMN_TITLES[column]}</h3>

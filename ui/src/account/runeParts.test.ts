@@ -40,7 +40,12 @@ describe('item codes', () => {
       ['regen/bg_blue.png', 'types/object_ring.png', 'passives/animal_dolphin.png'],
     ],
     // Colour 2 and passive 3 are in no table.
-    [2231, 'Amulet Lungs', ['Replenishes 8% of your stamina on use'], ['types/object_amulet.png', 'actives/effected_lungs.png']],
+    [
+      2231,
+      'Amulet Lungs',
+      ['Replenishes 8% of your stamina on use'],
+      ['types/object_amulet.png', 'actives/effected_lungs.png'],
+    ],
     [4, 'Rune', [], ['types/object_rune.png']],
   ])('%i is named, described and drawn by its known parts', (code, name, descriptions, layers) => {
     expect(itemName(code)).toBe(name);
