@@ -1,4 +1,5 @@
 import type { RouteObject } from 'react-router';
+import { AccountPage } from '../account/AccountPage';
 import { EditionPage } from '../editions/EditionPage';
 import { ChangelogPage } from '../news/ChangelogPage';
 import { NewsArticlePage } from '../news/NewsArticlePage';
@@ -30,7 +31,7 @@ export const routes: RouteObject[] = [
         path: 'account',
         element: (
           <SignedInOnly>
-            <PagePlaceholder title="Account" />
+            <AccountPage />
           </SignedInOnly>
         ),
       },
