@@ -1,4 +1,4 @@
-import { RemoteImage } from './RemoteImage';
+import { RemoteImage } from '../community/RemoteImage';
 import { itemLayers, runePictureUrl, type RuneCode } from './runeParts';
 
 // The item's parts drawn over one another on the empty vault picture, as a square of `size` px.

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useMemo, useRef, type MouseEvent } from 'react';
 import { writeLog } from '../platform/log';
 import { openExternal } from '../platform/shell';
-import { loadPicture } from './remoteImages';
+import { loadPicture } from '../community/remoteImages';
 import { REMOTE_SRC, sanitizeHtml } from './sanitize';
 
 function openOutside(event: MouseEvent<HTMLElement>) {

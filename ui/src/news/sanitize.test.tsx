@@ -4,7 +4,7 @@ import { fireEvent, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { removeFakeBridge } from '../test/fakeBridge';
 import { installFakeServices } from '../test/fakeServices';
-import { forgetPictures } from './remoteImages';
+import { forgetPictures } from '../community/remoteImages';
 import { LINK_REL, sanitizeHtml } from './sanitize';
 import { SanitizedHtml } from './SanitizedHtml';
 

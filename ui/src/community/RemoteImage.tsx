@@ -2,6 +2,8 @@ import { useEffect, useState, type CSSProperties, type MouseEventHandler } from 
 import { Spinner } from '../dialogs/Spinner';
 import { cachedPicture, loadPicture } from './remoteImages';
 
+const loadingBox: CSSProperties = { display: 'inline-flex', alignItems: 'center', justifyContent: 'center' };
+
 interface RemoteImageProps {
   cachedSrc?: string | null;
   fallbackSrc?: string | null;
@@ -29,7 +31,7 @@ export function RemoteImage({ cachedSrc, fallbackSrc, className, alt = '', style
   const src = cachedSrc ? (known ?? (answer?.for === cachedSrc ? answer.src : undefined)) : fallbackSrc;
   if (cachedSrc && !src) {
     return (
-      <span className={`remote-image__loading ${className ?? ''}`} style={style} onClick={onClick}>
+      <span className={className} style={{ ...loadingBox, ...style }} onClick={onClick}>
         <Spinner size={24} color="rgba(255, 255, 255, 0.3)" />
       </span>
     );
