@@ -1,5 +1,7 @@
 import type { RouteObject } from 'react-router';
 import { EditionPage } from '../editions/EditionPage';
+import { ImportedModPage } from '../mods/pages/ImportedModPage';
+import { ModDetailPage } from '../mods/pages/ModDetailPage';
 import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
@@ -22,8 +24,8 @@ export const routes: RouteObject[] = [
       { path: 'settings', element: <PagePlaceholder title="Settings" /> },
       { path: 'news/:id', element: <PagePlaceholder title="News" /> },
       { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
-      { path: 'mods/custom/:modId', element: <PagePlaceholder title="Imported mod" /> },
-      { path: 'mods/:modId', element: <PagePlaceholder title="Mod" /> },
+      { path: 'mods/custom/:modId', element: <ImportedModPage /> },
+      { path: 'mods/:modId', element: <ModDetailPage /> },
       {
         path: 'account',
         element: (
