@@ -79,7 +79,7 @@ export function BrowseView({ search, setSearch, pageCount, setPageCount, renderR
           <p>No mods found.</p>
         </div>
       ) : (
-        <>
+        <div className="browse__results" data-items={items.length}>
           {viewMode === 'list' ? (
             <VirtualRows
               className="mod-list"
@@ -97,7 +97,7 @@ export function BrowseView({ search, setSearch, pageCount, setPageCount, renderR
               Load More...
             </button>
           )}
-        </>
+        </div>
       )}
     </div>
   );

@@ -30,7 +30,7 @@ export function ModsTab({ channel }: { channel: ChannelKey }) {
   ];
   return (
     <div className="mods-tab">
-      <TabBar className="mods-tab__tabs" tabs={tabs} active={subTab} onSelect={setSubTab} />
+      <TabBar className="mods-subtabs" tabs={tabs} active={subTab} onSelect={setSubTab} />
       {subTab === 'browse' ? (
         <BrowseView
           channel={channel}
