@@ -1,11 +1,12 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter } from 'react-router';
 import type { CatalogueMod, CatalogueTag } from '../../community/endpoints';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices, type SentRequest } from '../../test/fakeServices';
+import { useInstalledMods } from '../installedModsStore';
 import { BROWSE_PREFS_DEFAULTS, useBrowsePrefs } from './browsePrefs';
 import { ModsTab } from './ModsTab';
 
@@ -47,10 +48,12 @@ afterEach(() => {
   removeFakeBridge();
   localStorage.clear();
   useBrowsePrefs.setState(BROWSE_PREFS_DEFAULTS);
+  useInstalledMods.setState({ channels: {} });
 });
 
 function showTab(routes = {}) {
   const services = installFakeServices(routes);
+  useInstalledMods.getState().adoptManifest('latest', { version: 1, mods: [], ignoredFiles: [] });
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
@@ -132,7 +135,7 @@ describe('catalogue browser', { timeout: 15_000 }, () => {
 });
 
 function cleanupAndShowEmpty() {
-  document.body.innerHTML = '';
+  cleanup();
   removeFakeBridge();
   showTab(catalogueRoute(() => ({ body: { items: [], totalCount: 0 } })));
 }

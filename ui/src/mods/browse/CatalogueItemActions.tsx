@@ -2,9 +2,10 @@ import type { CatalogueMod } from '../../community/endpoints';
 import { Button, ButtonColor } from '../../dialogs/Button';
 import { Tooltip } from '../../dialogs/Tooltip';
 import type { InstalledMod } from '../../platform/records';
-import { FolderIcon } from './icons';
-import { openFolder, removeInstalled, startInstall, toggleWhole } from './actions';
-import { enablingOf, passesToolTest } from './installed';
+import { FolderIcon } from '../icons';
+import { fileState } from '../installed/installedRows';
+import { openModFolder, removeInstalledMod, toggleModEnabled } from '../modActions';
+import { passesToolTest } from '../modKinds';
 
 interface CatalogueItemActionsProps {
   variant: 'row' | 'card';
@@ -12,51 +13,70 @@ interface CatalogueItemActionsProps {
   installed: InstalledMod | undefined;
   profile: string;
   pending: ReadonlySet<number>;
-  setPending: (update: (pending: ReadonlySet<number>) => ReadonlySet<number>) => void;
+  install: (catalogueId: number) => void;
 }
 
-const ENABLING_COLOURS = { Enabled: ButtonColor.GREEN, Partial: ButtonColor.YELLOW, Disabled: ButtonColor.GRAY } as const;
+// "Enabled" when every file is, "Partial" when some are, else "Disabled".
+export function enablingText(mod: InstalledMod): 'Enabled' | 'Partial' | 'Disabled' {
+  const files = fileState(mod);
+  return files.all ? 'Enabled' : files.partial ? 'Partial' : 'Disabled';
+}
+export const ENABLING_COLOURS = { Enabled: ButtonColor.GREEN, Partial: ButtonColor.YELLOW, Disabled: ButtonColor.GRAY } as const;
+
+// A button with its tooltip; the span takes the pointer even while the button is disabled.
+function WithTooltip({ text, children }: { text: string | undefined; children: React.ReactElement }) {
+  return text ? (
+    <Tooltip text={text}>
+      <span>{children}</span>
+    </Tooltip>
+  ) : (
+    children
+  );
+}
 
 // What a catalogue item offers in the list and in the grid: install it, or manage the installed mod.
-export function CatalogueItemActions({ variant, item, installed, profile, pending, setPending }: CatalogueItemActionsProps) {
+export function CatalogueItemActions({ variant, item, installed, profile, pending, install }: CatalogueItemActionsProps) {
   const card = variant === 'card';
   if (!installed) {
     const waiting = pending.has(item.id);
-    const install = (
-      <Button colour={ButtonColor.GREEN} compact disabled={waiting} onClick={() => void startInstall(profile, item, setPending)}>
-        {waiting ? (card ? '...' : 'Installing...') : 'Install'}
-      </Button>
+    return (
+      <WithTooltip text={card ? 'Install mod' : undefined}>
+        <Button colour={ButtonColor.GREEN} compact disabled={waiting} onClick={() => install(item.id)}>
+          {waiting ? (card ? '...' : 'Installing...') : 'Install'}
+        </Button>
+      </WithTooltip>
     );
-    return card ? <Tooltip text="Install mod">{install}</Tooltip> : install;
   }
   const remove = (
-    <Button colour={ButtonColor.RED} compact onClick={() => void removeInstalled(profile, installed)}>
-      Remove
-    </Button>
+    <WithTooltip text={card ? 'Remove mod' : undefined}>
+      <Button colour={ButtonColor.RED} compact onClick={() => void removeInstalledMod(profile, installed)}>
+        Remove
+      </Button>
+    </WithTooltip>
   );
   if (passesToolTest(installed.files)) {
     return (
       <>
-        <Tooltip text="Open mod folder">
-          <Button colour={ButtonColor.GRAY} compact onClick={() => void openFolder(profile, installed)}>
+        <WithTooltip text="Open mod folder">
+          <Button colour={ButtonColor.GRAY} compact onClick={() => void openModFolder(profile, installed.id)}>
             <FolderIcon /> {card ? 'Folder' : 'Open Folder'}
           </Button>
-        </Tooltip>
-        {card ? <Tooltip text="Remove mod">{remove}</Tooltip> : remove}
+        </WithTooltip>
+        {remove}
       </>
     );
   }
-  const enabling = enablingOf(installed.files);
+  const enabling = enablingText(installed);
   const label = card ? (installed.enabled ? 'Enabled' : 'Disabled') : enabling;
   const tooltip = card ? (installed.enabled ? 'Disable mod' : 'Enable mod') : enabling === 'Enabled' ? 'Disable all files' : 'Enable all files';
   return (
     <>
-      <Tooltip text={tooltip}>
-        <Button colour={ENABLING_COLOURS[label]} compact onClick={() => void toggleWhole(profile, installed)}>
+      <WithTooltip text={tooltip}>
+        <Button colour={ENABLING_COLOURS[label]} compact onClick={() => void toggleModEnabled(profile, installed)}>
           {label}
         </Button>
-      </Tooltip>
-      {card ? <Tooltip text="Remove mod">{remove}</Tooltip> : remove}
+      </WithTooltip>
+      {remove}
     </>
   );
 }

@@ -1,6 +1,6 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useBrowsePrefs, type SortKey } from './browsePrefs';
-import { ChevronIcon } from './icons';
+import { ChevronIcon } from '../icons';
 
 export const SORT_LABELS: Readonly<Record<SortKey, string>> = {
   downloads: 'Most Downloaded',
@@ -24,7 +24,10 @@ export function SortMenu({ onChange }: { onChange: () => void }) {
     <DropdownMenu.Root modal={false}>
       <DropdownMenu.Trigger asChild>
         <button type="button" className="browse__control browse__sort">
-          {SORT_LABELS[sortBy]} {directionMark(sortDesc)} <ChevronIcon />
+          {SORT_LABELS[sortBy]} {directionMark(sortDesc)}
+          <span className="browse__chevron">
+            <ChevronIcon />
+          </span>
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>

@@ -9,18 +9,6 @@ export const DownloadsIcon = ({ size = 13 }: Size) => (
   </Icon>
 );
 
-export const FolderIcon = ({ size = 14 }: Size) => (
-  <Icon size={size}>
-    <path d="M3.5 6.5a1.5 1.5 0 0 1 1.5-1.5h4l2 2.5h8a1.5 1.5 0 0 1 1.5 1.5v8.5a1.5 1.5 0 0 1-1.5 1.5H5a1.5 1.5 0 0 1-1.5-1.5z" />
-  </Icon>
-);
-
-export const ChevronIcon = ({ size = 14 }: Size) => (
-  <Icon size={size}>
-    <path d="M6 9l6 6 6-6" />
-  </Icon>
-);
-
 export const GridIcon = ({ size = 16 }: Size) => (
   <Icon size={size}>
     <rect x="4" y="4" width="6.5" height="6.5" rx="1" />

@@ -1,11 +1,11 @@
-import { useParams, useSearchParams } from 'react-router';
+import { useNavigate, useParams, useSearchParams } from 'react-router';
 import { Button, ButtonColor } from '../../dialogs/Button';
 import { profileOf } from '../../editions/channels';
-import { removeImported, toggleImported, openFolder } from '../browse/actions';
 import { PageIcon } from '../browse/icons';
-import { useInstalledById } from '../browse/installed';
 import { channelOfQuery } from '../browse/modLinks';
 import { shortDateText } from '../browse/modText';
+import { useModsOf } from '../installedModsStore';
+import { openModFolder, removeImportedModFromPage, toggleImportedMod } from '../modActions';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';
 
@@ -15,7 +15,8 @@ export function ImportedModPage() {
   const [query] = useSearchParams();
   const channel = channelOfQuery(query);
   const profile = profileOf(channel);
-  const mod = useInstalledById(profile, modId);
+  const navigate = useNavigate();
+  const mod = useModsOf(profile).find((installed) => installed.id === modId);
   const folder = useModFolder(profile, mod?.id);
   if (!mod) {
     return (
@@ -25,6 +26,9 @@ export function ImportedModPage() {
     );
   }
   const fileCount = mod.files.length;
+  const remove = async () => {
+    if (await removeImportedModFromPage(profile, mod)) navigate(`/k7/${channel}`, { state: { activeTab: 'mods' } });
+  };
   return (
     <ModPage channel={channel}>
       <header className="mod-page__header">
@@ -46,10 +50,10 @@ export function ImportedModPage() {
         </main>
         <aside className="mod-page__side">
           <section className="mod-card-box mod-actions">
-            <Button colour={mod.enabled ? ButtonColor.GREEN : ButtonColor.GRAY} onClick={() => void toggleImported(profile, mod)}>
+            <Button colour={mod.enabled ? ButtonColor.GREEN : ButtonColor.GRAY} onClick={() => void toggleImportedMod(profile, mod)}>
               {mod.enabled ? 'Enabled' : 'Disabled'}
             </Button>
-            <Button colour={ButtonColor.RED} onClick={() => void removeImported(profile, channel, mod)}>
+            <Button colour={ButtonColor.RED} onClick={() => void remove()}>
               Remove
             </Button>
           </section>
@@ -60,7 +64,7 @@ export function ImportedModPage() {
             <DetailsRow label="Load Order">#{mod.loadOrder}</DetailsRow>
             <DetailsRow label="Status">{mod.enabled ? 'Active' : 'Inactive'}</DetailsRow>
             <DetailsRow label="Imported">{shortDateText(mod.installedAt)}</DetailsRow>
-            {folder && <FolderRow path={folder} onOpen={() => void openFolder(profile, mod)} />}
+            {folder && <FolderRow path={folder} onOpen={() => void openModFolder(profile, mod.id)} />}
           </section>
         </aside>
       </div>

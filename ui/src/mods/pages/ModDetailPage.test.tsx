@@ -1,11 +1,13 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { render, screen, within } from '@testing-library/react';
+import { cleanup, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import type { CatalogueModDetail } from '../../community/endpoints';
 import { forgetPictures } from '../../community/remoteImages';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices } from '../../test/fakeServices';
+import type { InstalledMod } from '../../platform/records';
+import { useInstalledMods } from '../installedModsStore';
 import { ImportedModPage } from './ImportedModPage';
 import { ModDetailPage } from './ModDetailPage';
 
@@ -33,7 +35,27 @@ const detail: CatalogueModDetail = {
 afterEach(() => {
   removeFakeBridge();
   forgetPictures();
+  useInstalledMods.setState({ channels: {} });
 });
+
+// The catalogue mod installed for the beta edition, at the latest version's text under an older id.
+const installed: InstalledMod = {
+  id: 'cinder-steppe',
+  apiModId: 7,
+  name: 'Cinder Steppe',
+  author: 'Cinderwright',
+  installedVersion: '1.1',
+  installedVersionId: 11,
+  enabled: true,
+  loadOrder: 2,
+  files: [
+    { filename: 'steppe.k7z', hash: 'a', type: 'k7z', enabled: true, size: 2048, modified: false },
+    { filename: 'steppe.xml', hash: 'b', type: 'xml', enabled: false, size: 0, modified: false },
+  ],
+  isCustom: false,
+  isMap: false,
+  installedAt: '2024-12-01T10:00:00.000Z',
+};
 
 function showPage(path: string, routes = {}) {
   const services = installFakeServices(routes);
@@ -87,6 +109,48 @@ describe('mod detail page', () => {
     expect(screen.getByText('Loading mod details...')).toBeTruthy();
     expect(await screen.findByText('Failed to load mod.')).toBeTruthy();
     expect(screen.getByRole('button', { name: /Back/ })).toBeTruthy();
+  });
+
+  it('reads the leading digits of the address, and names no mod without any', async () => {
+    const { requests } = showPage('/mods/7abc', { 'GET /api/mods/7': { body: detail } });
+    expect(await screen.findByRole('heading', { name: 'Cinder Steppe' })).toBeTruthy();
+    expect(requests[0]?.path).toBe('/api/mods/7');
+    cleanup();
+    showPage('/mods/abc');
+    expect(screen.getByText('Failed to load mod.')).toBeTruthy();
+  });
+});
+
+describe('installed mod on its page', () => {
+  const routes = { 'GET /api/mods/7': { body: detail } };
+
+  it('goes by the edition of the address: installed under one channel key, not under another', async () => {
+    useInstalledMods.getState().addMod('beta', installed);
+    const { bridge } = showPage('/mods/7?channel=nightly', routes);
+    await screen.findByRole('heading', { name: 'Cinder Steppe' });
+    // The versions list marks the installed one by id; the same version text offers no update.
+    const versions = screen.getAllByText(/^v1\.[01]$/).map((name) => name.closest('.mod-version') as HTMLElement);
+    expect(within(versions[0]!).getByRole('button', { name: 'Install' })).toBeTruthy();
+    expect(within(versions[1]!).getByText('Installed')).toBeTruthy();
+    expect(screen.queryByText(/^Update to/)).toBeNull();
+    expect(screen.getByRole('button', { name: 'Partial' })).toBeTruthy();
+    expect(screen.getByText('1/2 enabled')).toBeTruthy();
+    expect(screen.getByText('Load Order').nextElementSibling?.textContent).toBe('#2');
+    // The fake refuses the folder's path: the folder line stays hidden.
+    expect(bridge.invoke).toHaveBeenCalledWith('get_mod_folder_path', { profile: 'beta', modId: 'cinder-steppe' });
+    expect(document.querySelector('.mod-details__folder')).toBeNull();
+
+    cleanup();
+    showPage('/mods/7', routes);
+    await screen.findByRole('heading', { name: 'Cinder Steppe' });
+    expect(screen.queryByText('Installed Files')).toBeNull();
+    expect(screen.getAllByRole('button', { name: 'Install' })).toHaveLength(3);
+  });
+
+  it('offers the update when the latest version text differs', async () => {
+    useInstalledMods.getState().addMod('latest', { ...installed, installedVersion: '1.0' });
+    showPage('/mods/7', routes);
+    expect(await screen.findByRole('button', { name: 'Update to v1.1' })).toBeTruthy();
   });
 });
 

@@ -6,22 +6,19 @@ import { Tooltip } from '../../dialogs/Tooltip';
 import { profileOf } from '../../editions/channels';
 import type { InstalledMod } from '../../platform/records';
 import { TickIcon } from '../../queue/icons';
-import { editFile, installVersion, openFolder, removeInstalled, toggleFile, toggleWhole } from '../browse/actions';
 import { DownloadsIcon } from '../browse/icons';
-import { enablingOf, isLoadOrdered, passesToolTest, useInstalledByApiId } from '../browse/installed';
+import { ENABLING_COLOURS, enablingText } from '../browse/CatalogueItemActions';
 import { channelOfQuery } from '../browse/modLinks';
 import { useModDetail } from '../browse/modQueries';
-import { countText, fileSizeText, shortDateText } from '../browse/modText';
+import { countText, shortDateText } from '../browse/modText';
 import { TagList } from '../browse/TagList';
+import { fileSizeText } from '../fileSize';
+import { useModsOf } from '../installedModsStore';
+import { editModFile, installModVersion, latestVersion, openModFolder, removeCatalogueMod, toggleModEnabled, toggleModFile } from '../modActions';
+import { modKind, passesToolTest } from '../modKinds';
 import { Gallery } from './Gallery';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';
-
-const ENABLING_COLOURS = { Enabled: ButtonColor.GREEN, Partial: ButtonColor.YELLOW, Disabled: ButtonColor.GRAY } as const;
-
-// The version an install without a choice takes: the one marked latest, else the first.
-export const latestVersionOf = (versions: readonly CatalogueModVersion[]) =>
-  versions.find((version) => version.isLatest) ?? versions[0];
 
 export function ModDetailPage() {
   const { modId = '' } = useParams();
@@ -30,17 +27,18 @@ export function ModDetailPage() {
   const profile = profileOf(channel);
   const catalogueId = Number.parseInt(modId, 10);
   const detail = useModDetail(catalogueId);
-  const installed = useInstalledByApiId(profile, catalogueId);
+  const installed = useModsOf(profile).find((mod) => mod.apiModId === catalogueId);
   const folder = useModFolder(profile, installed?.id);
   const [installing, setInstalling] = useState(false);
 
   const install = (mod: CatalogueModDetail, version: CatalogueModVersion) => {
     if (installing) return;
     setInstalling(true);
-    void installVersion(profile, mod, version, () => setInstalling(false));
+    installModVersion(channel, mod, version, () => setInstalling(false));
   };
 
-  if (detail.isPending && !detail.isError) {
+  // An address without a number names no mod.
+  if (detail.isPending && Number.isInteger(catalogueId)) {
     return (
       <ModPage channel={channel}>
         <p className="mod-page__note">Loading mod details...</p>
@@ -55,7 +53,7 @@ export function ModDetailPage() {
     );
   }
   const mod = detail.data;
-  const latest = latestVersionOf(mod.versions);
+  const latest = latestVersion(mod);
   const isTool = installed !== undefined && passesToolTest(installed.files);
   return (
     <ModPage channel={channel}>
@@ -107,12 +105,12 @@ export function ModDetailPage() {
             {installed ? (
               <>
                 {isTool ? (
-                  <Button colour={ButtonColor.GRAY} onClick={() => void openFolder(profile, installed)}>
+                  <Button colour={ButtonColor.GRAY} onClick={() => void openModFolder(profile, installed.id)}>
                     Open Folder
                   </Button>
                 ) : (
-                  <Button colour={ENABLING_COLOURS[enablingOf(installed.files)]} onClick={() => void toggleWhole(profile, installed)}>
-                    {enablingOf(installed.files)}
+                  <Button colour={ENABLING_COLOURS[enablingText(installed)]} onClick={() => void toggleModEnabled(profile, installed)}>
+                    {enablingText(installed)}
                   </Button>
                 )}
                 {latest && latest.version !== installed.installedVersion && (
@@ -120,7 +118,7 @@ export function ModDetailPage() {
                     Update to v{latest.version}
                   </Button>
                 )}
-                <Button colour={ButtonColor.RED} onClick={() => void removeInstalled(profile, installed)}>
+                <Button colour={ButtonColor.RED} onClick={() => void removeCatalogueMod(profile, installed)}>
                   Remove
                 </Button>
               </>
@@ -141,8 +139,8 @@ export function ModDetailPage() {
             {installed && (
               <>
                 <DetailsRow label="Installed">v{installed.installedVersion}</DetailsRow>
-                {isLoadOrdered(installed) && <DetailsRow label="Load Order">#{installed.loadOrder}</DetailsRow>}
-                {folder && <FolderRow path={folder} onOpen={() => void openFolder(profile, installed)} />}
+                {modKind(installed) === 'load-ordered' && <DetailsRow label="Load Order">#{installed.loadOrder}</DetailsRow>}
+                {folder && <FolderRow path={folder} onOpen={() => void openModFolder(profile, installed.id)} />}
               </>
             )}
           </section>
@@ -172,7 +170,7 @@ function InstalledFiles({ profile, mod }: { profile: string; mod: InstalledMod }
           <span className={`mod-file__type mod-file__type--${FILE_TYPES.has(file.type) ? file.type : 'other'}`}>{file.type}</span>
           {file.type === 'xml' ? (
             <Tooltip text="Click to edit">
-              <button type="button" className="mod-file__name mod-file__name--editable" onClick={() => void editFile(profile, mod, file.filename)}>
+              <button type="button" className="mod-file__name mod-file__name--editable" onClick={() => void editModFile(profile, mod, file)}>
                 {file.filename}
               </button>
             </Tooltip>
@@ -186,7 +184,7 @@ function InstalledFiles({ profile, mod }: { profile: string; mod: InstalledMod }
                 type="button"
                 className="mod-file__switch"
                 aria-pressed={file.enabled}
-                onClick={() => void toggleFile(profile, mod, file.filename)}
+                onClick={() => void toggleModFile(profile, mod, file)}
               >
                 {file.enabled ? 'On' : 'Off'}
               </button>

@@ -2,7 +2,8 @@ import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { Tooltip } from '../../dialogs/Tooltip';
 import type { ChannelKey } from '../../editions/channels';
-import { BackIcon, FolderIcon } from '../browse/icons';
+import { BackIcon } from '../browse/icons';
+import { FolderIcon } from '../icons';
 import './pages.css';
 
 // "Back" goes to the edition's page, opened on its Mods tab.
