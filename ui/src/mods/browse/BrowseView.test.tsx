@@ -58,7 +58,7 @@ function showTab(routes = {}) {
   render(
     <QueryClientProvider client={client}>
       <MemoryRouter>
-        <div id="content">
+        <div id="content" style={{ overflowY: 'auto' }}>
           <ModsTab channel="stable" />
         </div>
       </MemoryRouter>
@@ -77,7 +77,7 @@ describe('catalogue browser', { timeout: 15_000 }, () => {
   it('loads more by asking for one larger first page, and starts again at 24 when the search changes', async () => {
     const user = userEvent.setup();
     const { asked } = showTab(catalogueRoute(catalogue));
-    await screen.findByText('Mod 1');
+    await screen.findAllByText(/^Mod \d+$/);
     await user.click(screen.getByRole('button', { name: 'Load More...' }));
     await waitFor(() => expect(asked().at(-1)?.get('pageSize')).toBe('48'));
     await waitFor(() => expect(screen.getByRole('button', { name: 'Load More...' })).toHaveProperty('disabled', false));
@@ -93,7 +93,7 @@ describe('catalogue browser', { timeout: 15_000 }, () => {
   it('flips the direction of the active order and keeps it for another order', async () => {
     const user = userEvent.setup();
     const { asked } = showTab(catalogueRoute(catalogue));
-    await screen.findByText('Mod 1');
+    await screen.findAllByText(/^Mod \d+$/);
     await user.click(screen.getByRole('button', { name: /Most Downloaded ↓/ }));
     await user.click(await screen.findByRole('menuitem', { name: /Most Downloaded/ }));
     await waitFor(() => expect(asked().at(-1)?.get('sortDesc')).toBe('false'));
@@ -107,7 +107,7 @@ describe('catalogue browser', { timeout: 15_000 }, () => {
   it('offers every tag met as a chip that filters, with the colour rule for white', async () => {
     const user = userEvent.setup();
     const { asked } = showTab(catalogueRoute(catalogue));
-    await screen.findByText('Mod 1');
+    await screen.findAllByText(/^Mod \d+$/);
     const chips = within(await screen.findByRole('group', { name: 'Tags' }));
     expect(chips.getAllByRole('button').map((chip) => chip.textContent)).toEqual(['All', 'Maps', 'Audio']);
     await user.click(chips.getByRole('button', { name: 'Audio' }));

@@ -85,8 +85,7 @@ export function BrowseView({ search, setSearch, pageCount, setPageCount, renderR
               className="mod-list"
               count={items.length}
               estimateSize={84}
-              gap={8}
-              rowKey={(index) => items[index]!.id}
+              rowKey={(index) => String(items[index]!.id)}
               renderRow={(index) => renderRow(items[index]!)}
             />
           ) : (
@@ -113,10 +112,9 @@ function ModGrid({ items, renderCard }: { items: readonly CatalogueMod[]; render
         className="mod-grid"
         count={rows}
         estimateSize={290}
-        gap={GAP}
-        rowKey={(row) => items[row * columns]!.id}
+        rowKey={(row) => String(items[row * columns]!.id)}
         renderRow={(row) => (
-          <div className="mod-grid__row" style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}>
+          <div className="mod-grid__cards" style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}>
             {items.slice(row * columns, row * columns + columns).map((item) => (
               <div key={item.id}>{renderCard(item)}</div>
             ))}

@@ -1,40 +1,18 @@
-import { useVirtualizer } from '@tanstack/react-virtual';
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-
-// The page's content area scrolls; the rows live inside it below the browse controls.
-const contentArea = () => document.getElementById('content');
-const FIRST_VIEW = { width: 900, height: 700 };
+import { useVirtualRows } from '../installed/useVirtualRows';
 
 interface VirtualRowsProps {
   count: number;
   estimateSize: number;
-  gap: number;
-  rowKey: (index: number) => string | number;
+  rowKey: (index: number) => string;
   renderRow: (index: number) => ReactNode;
-  className?: string;
+  className: string;
 }
 
-// Draws only the rows in view (and a few around them); rows may change height, as an expanded row does.
-export function VirtualRows({ count, estimateSize, gap, rowKey, renderRow, className }: VirtualRowsProps) {
-  const listRef = useRef<HTMLDivElement>(null);
-  const [scrollMargin, setScrollMargin] = useState(0);
-  useLayoutEffect(() => {
-    const area = contentArea();
-    const list = listRef.current;
-    if (!area || !list) return;
-    const margin = list.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
-    if (margin !== scrollMargin) setScrollMargin(margin);
-  });
-  const virtualizer = useVirtualizer({
-    count,
-    getScrollElement: contentArea,
-    estimateSize: () => estimateSize,
-    gap,
-    overscan: 4,
-    scrollMargin,
-    initialRect: FIRST_VIEW,
-    getItemKey: rowKey,
-  });
+// Draws only the rows in view of the page's scrolling (and a few around them); rows may change height,
+// as an expanded row does. The space between rows is each row's own bottom padding, so it is measured.
+export function VirtualRows({ count, estimateSize, rowKey, renderRow, className }: VirtualRowsProps) {
+  const { listRef, virtualizer, scrollMargin } = useVirtualRows(count, rowKey, estimateSize);
   return (
     <div ref={listRef} className={className} style={{ position: 'relative', height: virtualizer.getTotalSize() }}>
       {virtualizer.getVirtualItems().map((row) => (
@@ -42,6 +20,7 @@ export function VirtualRows({ count, estimateSize, gap, rowKey, renderRow, class
           key={row.key}
           data-index={row.index}
           ref={virtualizer.measureElement}
+          className={`${className}__row`}
           style={{ position: 'absolute', top: 0, left: 0, width: '100%', transform: `translateY(${row.start - scrollMargin}px)` }}
         >
           {renderRow(row.index)}
@@ -54,17 +33,15 @@ export function VirtualRows({ count, estimateSize, gap, rowKey, renderRow, class
 // How many cards of at least `cardWidth` fit in a row of the list's width.
 export function useColumns(cardWidth: number, gap: number) {
   const ref = useRef<HTMLDivElement>(null);
-  const [width, setWidth] = useState(FIRST_VIEW.width);
+  const [width, setWidth] = useState(0);
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
+    setWidth(element.clientWidth);
+    if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(([entry]) => entry && setWidth(entry.contentRect.width));
     observer.observe(element);
-    if (element.clientWidth > 0) setWidth(element.clientWidth);
     return () => observer.disconnect();
   }, []);
-  return { ref, columns: columnsFor(width, cardWidth, gap) };
+  return { ref, columns: Math.max(1, Math.floor((width + gap) / (cardWidth + gap))) };
 }
-
-export const columnsFor = (width: number, cardWidth: number, gap: number) =>
-  Math.max(1, Math.floor((width + gap) / (cardWidth + gap)));
