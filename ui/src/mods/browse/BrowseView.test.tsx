@@ -73,7 +73,7 @@ const catalogueRoute = (handler: (request: SentRequest) => { status?: number; bo
   new Proxy({}, { get: (_, key) => (typeof key === 'string' && key.startsWith('GET /api/mods?') ? handler : undefined) });
 
 // Clicks through the real menus and chips take a few seconds on a busy machine.
-describe('catalogue browser', { timeout: 15_000 }, () => {
+describe('catalogue browser', { timeout: 30_000 }, () => {
   it('loads more by asking for one larger first page, and starts again at 24 when the search changes', async () => {
     const user = userEvent.setup();
     const { asked } = showTab(catalogueRoute(catalogue));
