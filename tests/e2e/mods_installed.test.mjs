@@ -177,7 +177,7 @@ async function installFromBrowse(name) {
   await searchFor(name);
   const row = `//*[contains(@class, "mod-row")][.//*[contains(@class, "mod-row__name")][normalize-space()="${name}"]]`;
   await click(driver, button('Install', row));
-  await waitFor(`${name} to be installed`, async () => (await installedCount()) === count + 1, 60_000);
+  await waitFor(`${name} to be installed`, async () => (await installedCount()) === count + 1, { limit: 60_000 });
   await showInstalled();
 }
 
@@ -245,7 +245,7 @@ test('a mod is updated to a newer version from its page', async () => {
   await waitForText(driver, '.mod-dialog__names', 'ember_hud.xml');
   await screenshot(driver, 'mods-file-conflict');
   await click(driver, button('OK', dialog));
-  await waitFor('the older version', async () => (await driver.findElements(button('Update to v3.1.0'))).length === 1, 60_000);
+  await waitFor('the older version', async () => (await driver.findElements(button('Update to v3.1.0'))).length === 1, { limit: 60_000 });
   const hud = await idOf('Ember HUD');
   const older = await readFile(join(packages, 'ember-hud-3.0.0', 'ui_ember.k7z'));
   assert.equal((await digestsBelow(gameFolder))['ui_ember-3.k7z'], sha256(older));
@@ -253,7 +253,7 @@ test('a mod is updated to a newer version from its page', async () => {
   await click(driver, button('Update to v3.1.0'));
   await waitForText(driver, '.dialog-layout__title', 'File Conflict');
   await click(driver, button('OK', dialog));
-  await waitFor('the newer version', async () => (await storedMods()).find(({ id }) => id === hud).installedVersion === '3.1.0', 60_000);
+  await waitFor('the newer version', async () => (await storedMods()).find(({ id }) => id === hud).installedVersion === '3.1.0', { limit: 60_000 });
   const newer = await readFile(join(packages, 'ember-hud-3.1.0', 'ui_ember.k7z'));
   await waitFor('its archive in the game folder', async () => (await digestsBelow(gameFolder))['ui_ember-3.k7z'] === sha256(newer));
   // Nothing of the download is left beside the mod's own folder.
@@ -327,5 +327,30 @@ test('an archive put into the game folder by hand is imported as a mod of its ow
   await click(driver, button('Remove', dialog));
   await waitFor('the mod to go', async () => !(await storedMods()).some(({ id }) => id === imported.id));
   gameFiles['resourcesHandmade.k7z'] = handmade;
+  await assertGameFolderMatchesView();
+});
+
+test('a catalogue mod whose files a local mod holds already is refused, and its download deleted', async () => {
+  const lantern = await readFile(join(packages, 'lantern_light.k7z'));
+  await writeFile(join(gameFolder, 'resourcesLantern.k7z'), lantern);
+  await click(driver, button('Import from Game Folder'));
+  await waitForText(driver, '.import-panel__title', 'Import Mods from Game Folder');
+  await click(driver, By.xpath('//label[contains(@class, "import-panel__file")][.//*[normalize-space()="resourcesLantern.k7z"]]//input'));
+  await type(driver, By.css('input[placeholder="Group name (optional)"]'), 'My lanterns');
+  await click(driver, button('Import 1 file'));
+  await waitFor('the imported mod', async () => (await storedMods()).some(({ name }) => name === 'My lanterns'));
+  const count = (await storedMods()).length;
+
+  await click(driver, subTab('Browse'));
+  await searchFor('Lantern Light');
+  const row = '//*[contains(@class, "mod-row")][.//*[contains(@class, "mod-row__name")][normalize-space()="Lantern Light"]]';
+  await click(driver, button('Install', row));
+  await waitForText(driver, '.dialog-layout__title', 'Already Installed');
+  await waitForText(driver, '.dialog-layout__contents', /^Lantern Light was not installed because identical files are already present in the local mod My lanterns\./);
+  await screenshot(driver, 'mods-already-installed');
+  await click(driver, button('OK', dialog));
+  assert.equal((await storedMods()).length, count);
+  await waitFor('the download to be deleted', async () => (await readdir(modsFolder)).every((name) => !name.includes('.incoming-')));
+  await showInstalled();
   await assertGameFolderMatchesView();
 });
