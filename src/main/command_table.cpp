@@ -21,6 +21,7 @@
 #include "mods/mod_package_extraction.hpp"
 #include "mods/mod_text_files.hpp"
 #include "mods/reorder_mod.hpp"
+#include "mods/swap_mod_folders.hpp"
 #include "mods/uninstall_mod.hpp"
 #include "mods/withdraw_mod.hpp"
 
@@ -90,6 +91,8 @@ std::vector<Command> build_table() {
               string_or_null("modId")),
       command("hash_file", in_place, hash_file, string("path")),
       command("delete_mod_files", in_place, delete_mod_files, state, string("profile"), string("modId")),
+      command("swap_mod_folders", in_place, swap_mod_folders, state, string("profile"), string("modId"),
+              string("otherModId")),
       command("load_mod_manifest", in_place, load_mod_manifest, state, string("profile")),
       command("save_mod_manifest", in_place, save_mod_manifest, state, string("profile"),
               mod_manifest("manifest")),

@@ -1,8 +1,12 @@
-import { Link } from 'react-router';
+import { useEffect } from 'react';
+import { Link, useLocation } from 'react-router';
 import { editionBanners } from '../assets/pictures';
 import { InfoBox } from '../dialogs/InfoBox';
 import { Tooltip } from '../dialogs/Tooltip';
 import { NewsList } from '../news/NewsList';
+import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefs';
+import { ModsTab } from '../mods/browse/ModsTab';
+import { TabBar } from '../mods/browse/TabBar';
 import { InfoIcon } from '../queue/icons';
 import { relativeTimeText } from '../queue/relativeTime';
 import { CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
@@ -29,8 +33,25 @@ const BANNERS: Record<ChannelKey, string> = {
   legacy: editionBanners.legacy,
 };
 
+const TABS: readonly (readonly [EditionTab, string])[] = [
+  ['news', 'News'],
+  ['mods', 'Mods'],
+];
+
+// A navigation that carries the state `activeTab` opens the page on that tab.
+function useNavigationTab() {
+  const location = useLocation();
+  const setActiveTab = useBrowsePrefs((prefs) => prefs.setActiveTab);
+  useEffect(() => {
+    const wanted = (location.state as { activeTab?: unknown } | null)?.activeTab;
+    if (wanted === 'news' || wanted === 'mods') setActiveTab(wanted);
+  }, [location.key, location.state, setActiveTab]);
+}
+
 export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
   const edition = useEdition(channelKey);
+  const { activeTab, setActiveTab } = useBrowsePrefs();
+  useNavigationTab();
   const { controller, facts } = edition;
   const { name, description } = controller.entry;
   const { installedVersion, latestVersion, installPath } = facts;
@@ -45,8 +66,9 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
       </header>
       <div className="edition-page__columns">
         <main className="edition-page__main">
-          {/* The News and Mods tabs go here; the News tab shows the news list. */}
-          <NewsList />
+          <TabBar className="edition-tabs" tabs={TABS} active={activeTab} onSelect={setActiveTab} />
+          {activeTab === 'news' && <NewsList />}
+          {activeTab === 'mods' && <ModsTab channel={channelKey} />}
         </main>
         <aside className="edition-page__side">
           <PlayButton edition={edition} />

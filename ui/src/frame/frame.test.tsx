@@ -172,8 +172,6 @@ describe('routes', () => {
     { path: '/k7/Legacy', page: 'Korvash', edition: 'Legacy Client' },
     { path: '/Queue', page: 'DOWNLOADS' },
     { path: '/Changelog/nightly', page: 'Changelog' },
-    { path: '/mods/custom/custom-1700000000000', page: 'Imported mod' },
-    { path: '/mods/42?channel=nightly', page: 'Mod' },
     { path: '/settings', page: 'Settings' },
   ])('$path shows the $page page in the layout', async ({ path, page, edition }: { path: string; page: string; edition?: string }) => {
     startFrame(path);
@@ -181,6 +179,15 @@ describe('routes', () => {
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe(page);
     if (edition) expect(document.querySelector('.edition-page__edition')?.textContent).toBe(edition);
     expect(document.getElementById('content')?.contains(screen.getByRole('heading', { level: 1 }))).toBe(true);
+  });
+
+  it.each([
+    { path: '/mods/custom/custom-1700000000000', text: 'Mod not found.' },
+    { path: '/Mods/42?channel=nightly', text: 'Loading mod details...' },
+  ])('$path shows the mod page in the layout', async ({ path, text }) => {
+    startFrame(path);
+    await settle();
+    expect(document.getElementById('content')?.contains(screen.getByText(text))).toBe(true);
   });
 
   it('shows the not-found screen in place of the layout for an unknown path, with the title bar kept', async () => {

@@ -3,6 +3,8 @@ import { AccountPage } from '../account/AccountPage';
 import { EditionPage } from '../editions/EditionPage';
 import { ChangelogPage } from '../news/ChangelogPage';
 import { NewsArticlePage } from '../news/NewsArticlePage';
+import { ImportedModPage } from '../mods/pages/ImportedModPage';
+import { ModDetailPage } from '../mods/pages/ModDetailPage';
 import { DownloadsPage } from '../queue/DownloadsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
@@ -25,8 +27,8 @@ export const routes: RouteObject[] = [
       { path: 'settings', element: <PagePlaceholder title="Settings" /> },
       { path: 'news/:id', element: <NewsArticlePage /> },
       { path: 'changelog/:channel', element: <ChangelogPage /> },
-      { path: 'mods/custom/:modId', element: <PagePlaceholder title="Imported mod" /> },
-      { path: 'mods/:modId', element: <PagePlaceholder title="Mod" /> },
+      { path: 'mods/custom/:modId', element: <ImportedModPage /> },
+      { path: 'mods/:modId', element: <ModDetailPage /> },
       {
         path: 'account',
         element: (

@@ -71,6 +71,8 @@ export const revealModFolder = (profile: string, modId: string | null) =>
   invoke<null>('reveal_mod_folder', { profile, modId });
 export const hashFile = (path: string) => invoke<string>('hash_file', { path });
 export const deleteModFiles = (profile: string, modId: string) => invoke<null>('delete_mod_files', { profile, modId });
+export const swapModFolders = (profile: string, modId: string, otherModId: string) =>
+  invoke<null>('swap_mod_folders', { profile, modId, otherModId });
 export const loadModManifest = (profile: string) => invoke<ModManifest>('load_mod_manifest', { profile });
 export const saveModManifest = (profile: string, manifest: ModManifest) =>
   invoke<null>('save_mod_manifest', { profile, manifest });

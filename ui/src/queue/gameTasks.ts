@@ -1,6 +1,6 @@
 import type { ChannelKey } from '../editions/channels';
 import { downloadAndInstall, patchUpdate, uninstall } from '../platform/commands';
-import { APP_NAME, type ExtractedFile, type ProfileId } from '../platform/records';
+import { APP_NAME, type InstalledModFile, type ProfileId } from '../platform/records';
 import type { Task } from './taskQueue';
 import { randomUuid } from './uuid';
 
@@ -98,9 +98,12 @@ export interface ModInstallTask extends Task {
   modVersionId: number;
   downloadUrl: string;
   fileName: string;
-  extractedFiles: ExtractedFile[];
+  // The staged files with their hashes, once the package is unpacked.
+  extractedFiles: InstalledModFile[];
   // Always `modSlug`: the mod's id in the launcher.
   localModId: string;
+  // The folder the package is downloaded and unpacked in, apart from any installed version's.
+  stagingId: string;
 }
 
 export type QueuedTask = GameTask | ModInstallTask;

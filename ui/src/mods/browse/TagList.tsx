@@ -1,0 +1,14 @@
+import type { CatalogueTag } from '../../community/endpoints';
+import { tagStyle } from './tagColours';
+
+export function TagList({ tags }: { tags: readonly CatalogueTag[] }) {
+  return (
+    <>
+      {tags.map((tag) => (
+        <span key={tag.id} className="mod-tag" style={tagStyle(tag.color)}>
+          {tag.name}
+        </span>
+      ))}
+    </>
+  );
+}

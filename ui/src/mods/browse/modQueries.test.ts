@@ -1,0 +1,55 @@
+import { QueryClient } from '@tanstack/react-query';
+import { afterEach, describe, expect, it } from 'vitest';
+import { removeFakeBridge } from '../../test/fakeBridge';
+import { installFakeServices } from '../../test/fakeServices';
+import { modDetailKey, modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
+
+afterEach(removeFakeBridge);
+
+const view = (changes: Partial<CatalogueView> = {}): CatalogueView => ({
+  pageCount: 1,
+  sortBy: 'downloads',
+  sortDesc: true,
+  selectedTagIds: [],
+  search: '',
+  ...changes,
+});
+
+describe('catalogue reads', () => {
+  it.each([
+    [1, 24],
+    [2, 48],
+    [3, 72],
+  ])('page count %i asks for page 1 with %i items', (pageCount, pageSize) => {
+    expect(modsListRequest(view({ pageCount }))).toMatchObject({ page: 1, pageSize });
+  });
+
+  it('keys the list by its parameters, with the tags sorted and the search text as it is', () => {
+    expect(modsListKey(modsListRequest(view({ pageCount: 3, sortBy: 'name', sortDesc: false, selectedTagIds: [5, 1], search: 'ash' })))).toEqual(
+      ['ModsList', 1, 72, 'name', false, [1, 5], 'ash'],
+    );
+    expect(modsListKey(modsListRequest(view()))).toEqual(['ModsList', 1, 24, 'downloads', true, [], '']);
+    expect(modDetailKey(12)).toEqual(['ModDetail', 12]);
+  });
+
+  it('asks with the tags in selection order and the search only when there is one; the same tags share one answer', async () => {
+    const answer = { items: [], totalCount: 0 };
+    const { requests } = installFakeServices({
+      'GET /api/mods?page=1&pageSize=48&sortBy=updatedAt&sortDesc=false&tagIds=5&tagIds=1&search=red+fox': { body: answer },
+      'GET /api/mods?page=1&pageSize=24&sortBy=downloads&sortDesc=true': { body: answer },
+    });
+    const client = new QueryClient();
+    const tagged = view({ pageCount: 2, sortBy: 'updatedAt', sortDesc: false, selectedTagIds: [5, 1], search: 'red fox' });
+    await expect(client.fetchQuery(modsListQuery(tagged))).resolves.toEqual(answer);
+    await client.fetchQuery(modsListQuery({ ...tagged, selectedTagIds: [1, 5] }));
+    await client.fetchQuery(modsListQuery(view()));
+    expect(requests.map((request) => request.path)).toEqual([
+      '/api/mods?page=1&pageSize=48&sortBy=updatedAt&sortDesc=false&tagIds=5&tagIds=1&search=red+fox',
+      '/api/mods?page=1&pageSize=24&sortBy=downloads&sortDesc=true',
+    ]);
+  });
+
+  it('keeps an answer fresh for 5 minutes', () => {
+    expect(modsListQuery(view()).staleTime).toBe(5 * 60 * 1000);
+  });
+});

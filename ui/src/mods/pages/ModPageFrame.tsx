@@ -1,0 +1,45 @@
+import type { ReactNode } from 'react';
+import { useNavigate } from 'react-router';
+import { Tooltip } from '../../dialogs/Tooltip';
+import type { ChannelKey } from '../../editions/channels';
+import { BackIcon } from '../browse/icons';
+import { FolderIcon } from '../icons';
+import './pages.css';
+
+// "Back" goes to the edition's page, opened on its Mods tab.
+export function BackButton({ channel }: { channel: ChannelKey }) {
+  const navigate = useNavigate();
+  return (
+    <button type="button" className="mod-page__back" onClick={() => navigate(`/k7/${channel}`, { state: { activeTab: 'mods' } })}>
+      <BackIcon /> Back
+    </button>
+  );
+}
+
+export function ModPage({ channel, children }: { channel: ChannelKey; children: ReactNode }) {
+  return (
+    <div className="mod-page page-background">
+      <BackButton channel={channel} />
+      {children}
+    </div>
+  );
+}
+
+export function DetailsRow({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <div className="mod-details__row">
+      <span className="mod-details__label">{label}</span>
+      <span className="mod-details__value">{children}</span>
+    </div>
+  );
+}
+
+export function FolderRow({ path, onOpen }: { path: string; onOpen: () => void }) {
+  return (
+    <Tooltip text={path}>
+      <button type="button" className="mod-details__folder" onClick={onOpen}>
+        <FolderIcon /> <span>{path}</span>
+      </button>
+    </Tooltip>
+  );
+}
