@@ -7,8 +7,8 @@ import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { startLauncher, userFolders } from '../tests/e2e/support/launcher.mjs';
-import { overlayGone, waitForText } from '../tests/e2e/support/page.mjs';
+import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { overlayGone } from '../tests/e2e/support/page.mjs';
 
 const rounds = 3;
 const archiveBytes = Number(process.env.KORVASH_BENCH_ARCHIVE_BYTES);
@@ -56,7 +56,9 @@ const face = '.play-button > button .button__base';
 async function freshPage() {
   await driver.navigate().refresh();
   await overlayGone(driver);
-  await waitForText(driver, face, 'Install');
+  await waitFor('the Install face', () =>
+    driver.executeScript('return document.querySelector(arguments[0])?.textContent.trim() === "Install"', face),
+  );
 }
 
 // Seconds of `download_and_install` alone, timed by the page.
