@@ -12,7 +12,10 @@ async function writeFiles(folder, files) {
   for (const [path, content] of Object.entries(files)) {
     const file = join(folder, ...path.split('/'));
     await mkdir(dirname(file), { recursive: true });
-    await writeFile(file, content);
+    // A native program (such as the test game standing in for the game) keeps its executable bit, as in
+    // a real game folder; the archives carry it to the installation.
+    const program = content.subarray(0, 4).equals(Buffer.from('\x7fELF', 'latin1'));
+    await writeFile(file, content, { mode: program ? 0o755 : 0o644 });
   }
 }
 
@@ -24,8 +27,9 @@ export async function serveEdition({ files, profile = 'latest', version = '1.0.0
   const root = await mkdtemp(join(tmpdir(), 'korvash-dist-'));
   const tree = join(root, 'tree');
   const remove = () => rm(root, { recursive: true, force: true });
-  let serving;
-  try {
+  // The edition as `files` at `version`, in place of what was published before.
+  const publish = async (files, version) => {
+    await rm(join(root, 'game'), { recursive: true, force: true });
     await writeFiles(join(root, 'game'), files);
     const publishArgs = ['publish', join(root, 'game'), tree, '--profile', profile, '--version', version];
     for (const [option, text] of [['--change-log', changeLog], ['--general-change-log', generalChangeLog]]) {
@@ -38,6 +42,10 @@ export async function serveEdition({ files, profile = 'latest', version = '1.0.0
     if (published.code !== 0) {
       throw new Error(`publish ended with ${published.code ?? published.signal}: ${published.stderr}`);
     }
+  };
+  let serving;
+  try {
+    await publish(files, version);
 
     serving = start(server, ['serve', tree]);
     await waitFor('the distribution server to listen', () => serving.stdoutText.includes('\n') || ended(serving));
@@ -46,10 +54,12 @@ export async function serveEdition({ files, profile = 'latest', version = '1.0.0
 
     const channel = `lr1/x86_64/${profile}`;
     return {
+      origin: base,
       archiveUrl: `${base}/${channel}/KorvashCE.tar.gz`,
       manifestUrl: `${base}/${channel}/manifest.json`,
       // Where a published file of the channel lies in the tree.
       publishedFile: (name) => join(tree, ...channel.split('/'), name),
+      publish,
       close: async () => {
         await end(serving);
         await remove();

@@ -5,6 +5,8 @@ import { closeDialog, openDialog } from '../dialogs/dialogStore';
 import { WarningIcon } from '../dialogs/icons';
 import { getDownloadLocation, isDirEmpty, isInitialized, setDownloadLocation } from '../platform/commands';
 import { pickFolder } from '../platform/dialog';
+import { showError } from '../queue/showError';
+import { placeEditionsIn } from './editionFolders';
 import './editions.css';
 
 const CANCEL = 'cancel';
@@ -65,16 +67,20 @@ export function InstallFolderDialog() {
   );
 }
 
-// True once the first-run choice is made: before, or now. Escape still records the choice with the
-// stored folder; only "Cancel", or a folder that cannot be stored, stops the install.
+// True once the first-run choice is made: before, or now. Escape still records the choice, with the
+// stored folder; only "Cancel", or a folder that cannot be stored, stops the install, and a folder that
+// cannot be stored is shown with the reason.
 export async function ensureInstallFolder(): Promise<boolean> {
   if (await isInitialized()) return true;
   const answer = await openDialog(InstallFolderDialog);
   if (answer === CANCEL) return false;
   try {
-    await setDownloadLocation(typeof answer === 'string' ? answer : null);
+    const chosen = typeof answer === 'string' ? answer : null;
+    await setDownloadLocation(chosen);
+    await placeEditionsIn(chosen ?? (await getDownloadLocation()));
     return true;
-  } catch {
+  } catch (error) {
+    void showError(error);
     return false;
   }
 }

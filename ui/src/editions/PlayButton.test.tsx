@@ -1,6 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter } from 'react-router';
+import { uninstallTask } from '../queue/gameTasks';
+import { enqueueTask } from '../queue/runner';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
 import { GameStatus, setStatus } from './gameStatus';
@@ -48,5 +50,19 @@ describe('play button view', () => {
     fireEvent.mouseEnter(main());
     expect(main().textContent).toContain('Stop');
     expect(screen.queryByRole('button', { name: 'More actions' })).toBeNull();
+  });
+
+  it('names the work of a running task that has sent no progress yet, rather than "Queued"', async () => {
+    // The uninstall sends no progress at all.
+    installFakeBridge(async (command) => (command === 'uninstall' ? new Promise(() => {}) : command === 'exists' ? true : null));
+    setStatus(KEY, GameStatus.UNINSTALLING);
+    enqueueTask(uninstallTask('stable', 'latest', 'manifest'));
+    render(
+      <MemoryRouter>
+        <StableButton />
+      </MemoryRouter>,
+    );
+    await act(() => Promise.resolve());
+    expect(screen.getAllByRole('button')[0]!.textContent).toBe(' Uninstalling Uninstalling');
   });
 });

@@ -51,6 +51,8 @@ export function PlayButton({ edition }: { edition: Edition }) {
   const navigate = useNavigate();
   const [hovered, setHovered] = useState(false);
   const spec = playButtonSpec(status, tasks, task);
+  // A task that runs but has reported nothing yet is named by its work; "Queued" would say it waits.
+  const reported = progress?.state === 'waiting' ? undefined : progress;
 
   const faces: Record<typeof spec.face, ReactNode> = {
     queued: (
@@ -70,7 +72,7 @@ export function PlayButton({ edition }: { edition: Edition }) {
     ),
     progress: (
       <>
-        <Spinner size={14} /> <ProgressText record={progress} fallback={spec.progressDefault} compact />
+        <Spinner size={14} /> <ProgressText record={reported} fallback={spec.progressDefault} compact />
       </>
     ),
     play: (

@@ -5,9 +5,10 @@ import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
 import { useDownloadHistory } from '../queue/history';
 import { openInDialogHost } from '../test/dialogHost';
 import { installFakeBridge } from '../test/fakeBridge';
-import { download } from './download';
+import { download, notUpdatedText } from './download';
 import { createEditionController } from './editionController';
 import { GameStatus, readStatus } from './gameStatus';
+import { childFolder, folderName } from './editionFolders';
 import { ensureInstallFolder } from './InstallFolderDialog';
 
 const KEY = 'Community Edition-stable';
@@ -93,10 +94,26 @@ describe('download', () => {
     expect(readStatus(KEY)).toBe(status);
   });
 
-  it('keeps the edition in the folder of the first-run choice when both name the same folder', async () => {
-    const { sent } = core({ get_profile_location: () => '/games' });
-    await download(edition(null, '1.2'));
-    expect(sent('set_profile_location')).toStrictEqual([{ profile: 'latest', path: '/games' }]);
+  it.each([
+    { why: 'the patch skipped files', skipped: ['game/a.dat', 'game/b.dat'], saved: [], error: notUpdatedText(2) },
+    { why: 'the version was not recorded', skipped: [], saved: [{ appName: 'Korvash', profile: 'latest', version: '1.2' }], error: 'Failed to write to settings file.' },
+  ])('an update is not complete when $why: the edition stays out of date and the player is told', async ({ skipped, saved, error }) => {
+    const { sent } = core({
+      exists: () => true,
+      patch_update: () => ({ repaired: ['game/c.dat'], skipped }),
+      save_installed_version: () => Promise.reject('Failed to write to settings file.'),
+    });
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const controller = edition('1.0', '1.2');
+    await download(controller);
+    await settle();
+
+    expect(sent('save_installed_version')).toStrictEqual(saved);
+    expect(readStatus(KEY)).toBe(GameStatus.UPDATE_AVAILABLE);
+    expect(useDialogStore.getState().props).toStrictEqual({ error });
+    expect(controller.facts.getState().installedVersion).toBe('1.0');
+    expect(useDownloadHistory.getState().entries).toStrictEqual([]);
+    expect(sent('show_notification')).toStrictEqual([]);
   });
 
   it('fails on a system without a build of the edition', async () => {
@@ -135,16 +152,54 @@ describe('install folder choice', () => {
     expect(sent('set_download_location')).toStrictEqual([]);
   });
 
+  // Before the choice every edition's location is its default folder in the application data folder.
+  const defaults: Record<string, string> = {
+    latest: '/data/Korvash CE',
+    beta: '/data/Korvash CE - Beta',
+    legacy: '/data/Korvash Legacy',
+  };
+
   it.each([
-    { close: 'Okay', path: '/games' },
-    { close: 'Escape', path: null },
-  ])('records the choice on $close with the path $path', async ({ close, path }) => {
-    const { sent } = core({ is_initialized: () => false });
+    { close: 'Okay', path: '/games', parent: '/games' },
+    { close: 'Escape', path: null, parent: '/data/Korvash' },
+  ])('records the choice on $close and puts each edition not installed into its own folder inside it', async ({ close, path, parent }) => {
+    let stored = '/games';
+    const { sent } = core({
+      is_initialized: () => false,
+      get_download_location: () => stored,
+      set_download_location: (args) => void (stored = (args.path as string | null) ?? '/data/Korvash'),
+      get_profile_location: (args) => defaults[args.profile as string],
+      exists: (args) => args.profile === 'beta',
+    });
     const answer = openInDialogHost(ensureInstallFolder);
     await screen.findByText('/games', {}, { timeout: 5000 });
     if (close === 'Okay') await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Okay' })));
     else await act(async () => closeDialog());
     await expect(answer).resolves.toBe(true);
     expect(sent('set_download_location')).toStrictEqual([{ path }]);
+    expect(sent('set_profile_location')).toStrictEqual([
+      { profile: 'latest', path: `${parent}/Korvash CE` },
+      { profile: 'legacy', path: `${parent}/Korvash Legacy` },
+    ]);
+  });
+
+  it('stops the install and says why when a folder cannot be stored', async () => {
+    core({
+      is_initialized: () => false,
+      get_profile_location: (args) => defaults[args.profile as string],
+      set_profile_location: () => Promise.reject('Cannot write to the selected folder'),
+    });
+    const answer = openInDialogHost(ensureInstallFolder);
+    await screen.findByText('/games', {}, { timeout: 5000 });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Okay' })));
+    await expect(answer).resolves.toBe(false);
+    expect(useDialogStore.getState().props).toStrictEqual({ error: 'Cannot write to the selected folder' });
+  });
+
+  it.each([
+    { parent: 'C:\\Games\\', location: 'C:\\Users\\p\\AppData\\Local\\Korvash CE', folder: 'C:\\Games\\Korvash CE' },
+    { parent: '/', location: '/home/p/.local/share/Korvash CE', folder: '/Korvash CE' },
+  ])('names the folder of an edition in $parent after its default folder', ({ parent, location, folder }) => {
+    expect(childFolder(parent, folderName(location))).toBe(folder);
   });
 });

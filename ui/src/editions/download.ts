@@ -1,15 +1,10 @@
 import { osType } from '../platform/app';
-import {
-  exists,
-  getDownloadLocation,
-  getProfileLocation,
-  saveInstalledVersion,
-  setProfileLocation,
-} from '../platform/commands';
+import { exists, saveInstalledVersion } from '../platform/commands';
 import { APP_NAME } from '../platform/records';
-import { installTask, patchTask } from '../queue/gameTasks';
+import { installTask, patchTask, type PatchTask } from '../queue/gameTasks';
 import { useDownloadHistory } from '../queue/history';
 import { enqueueTask } from '../queue/runner';
+import { showError } from '../queue/showError';
 import { showToast } from '../queue/showToast';
 import { installerUrl, manifestUrl } from './channels';
 import type { EditionController } from './editionController';
@@ -17,20 +12,55 @@ import { GameStatus, readStatus, setStatus } from './gameStatus';
 import { ensureInstallFolder } from './InstallFolderDialog';
 import { failAction } from './play';
 
-// An edition still in its default folder follows the folder of the first-run choice when the two agree.
-async function adoptInstallFolder(profile: string): Promise<void> {
-  try {
-    const [profileLocation, downloadLocation] = await Promise.all([getProfileLocation(profile), getDownloadLocation()]);
-    if (profileLocation === downloadLocation) await setProfileLocation(profile, downloadLocation);
-  } catch {
-    // The edition installs where get_profile_location says.
-  }
-}
-
 // After a failed or cancelled install the disk says what the edition is.
 async function statusFromDisk(controller: EditionController): Promise<void> {
   const found = await exists(APP_NAME, controller.entry.tag_name).catch(() => false);
   setStatus(controller.key, found ? GameStatus.UPDATE_AVAILABLE : GameStatus.NEW_UPDATE);
+}
+
+// The player's text for a patch that left files at their old version.
+export const notUpdatedText = (count: number) =>
+  `${count} file(s) could not be updated, so the update is not complete. Close anything that uses the game's files and update again.`;
+
+interface Download {
+  update: boolean;
+  latest: string | null;
+  previousVersion: string | null;
+}
+
+// A finished task reached the latest version only when it replaced every file and the version is
+// recorded; otherwise the edition stays installed but out of date, and the player is told why.
+async function finishDownload(controller: EditionController, download: Download, skipped: readonly string[]) {
+  const { key, entry, facts } = controller;
+  const { update, latest, previousVersion } = download;
+  const unfinished = (error: unknown) => {
+    setStatus(key, GameStatus.UPDATE_AVAILABLE);
+    void showError(error);
+  };
+  if (skipped.length > 0) {
+    console.warn('Update completed with skipped files:', skipped);
+    unfinished(notUpdatedText(skipped.length));
+    return;
+  }
+  if (latest) {
+    try {
+      await saveInstalledVersion(APP_NAME, entry.tag_name, latest);
+    } catch (error) {
+      console.error('Failed to save installed version:', error);
+      unfinished(error);
+      return;
+    }
+  }
+  useDownloadHistory.getState().addEntry({
+    game: 'Korvash',
+    channel: entry.name,
+    type: update ? 'update' : 'install',
+    version: latest,
+    previousVersion: update ? previousVersion : null,
+  });
+  void showToast(update ? 'Update Complete' : 'Install Complete', `Korvash — ${entry.name} ${latest ?? ''}`);
+  setStatus(key, GameStatus.AVAILABLE);
+  facts.setState({ installedVersion: latest });
 }
 
 // Installs a missing edition or patches an installed one to the latest version, through the queue.
@@ -46,40 +76,25 @@ export async function download(controller: EditionController): Promise<void> {
     failAction(controller, error);
     return;
   }
-  await adoptInstallFolder(profile);
   setStatus(key, GameStatus.DOWNLOADING);
   try {
     const os = await osType();
     const installer = installerUrl(entry, os);
     const manifest = manifestUrl(entry, os);
     const update = await exists(APP_NAME, profile);
-    const previousVersion = facts.getState().installedVersion;
-    const handlers = {
-      onFinish: async () => {
-        if (latest) {
-          await saveInstalledVersion(APP_NAME, profile, latest).catch((error: unknown) =>
-            console.error('Failed to save installed version:', error),
-          );
-        }
-        useDownloadHistory.getState().addEntry({
-          game: 'Korvash',
-          channel: entry.name,
-          type: update ? 'update' : 'install',
-          version: latest,
-          previousVersion: update ? previousVersion : null,
-        });
-        void showToast(update ? 'Update Complete' : 'Install Complete', `Korvash — ${entry.name} ${latest ?? ''}`);
-        setStatus(key, GameStatus.AVAILABLE);
-        facts.setState({ installedVersion: latest });
-      },
-      onError: () => void statusFromDisk(controller),
-      onCancel: () => void statusFromDisk(controller),
-    };
+    const started: Download = { update, latest, previousVersion: facts.getState().installedVersion };
+    const failed = () => void statusFromDisk(controller);
     if (update && manifest) {
       setStatus(key, GameStatus.UPDATING);
-      enqueueTask(patchTask(entry.channel, profile, manifest, handlers));
+      const task: PatchTask = patchTask(entry.channel, profile, manifest, {
+        onFinish: () => void finishDownload(controller, started, task.skippedFiles),
+        onError: failed,
+        onCancel: failed,
+      });
+      enqueueTask(task);
     } else {
-      enqueueTask(installTask(entry.channel, profile, installer, null, handlers));
+      const onFinish = () => void finishDownload(controller, started, []);
+      enqueueTask(installTask(entry.channel, profile, installer, null, { onFinish, onError: failed, onCancel: failed }));
     }
   } catch (error) {
     failAction(controller, error);

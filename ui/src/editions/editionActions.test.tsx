@@ -9,7 +9,14 @@ import { openInDialogHost } from '../test/dialogHost';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
 import { createEditionController } from './editionController';
-import { cancel, changeInstallLocation, checkForUpdates, uninstall, verifyInstallation } from './editionActions';
+import {
+  cancel,
+  changeInstallLocation,
+  checkForUpdates,
+  notUninstalledText,
+  uninstall,
+  verifyInstallation,
+} from './editionActions';
 import { GameStatus, readStatus, setStatus } from './gameStatus';
 
 const KEY = 'Community Edition-stable';
@@ -46,14 +53,14 @@ describe('uninstall', () => {
   });
 
   it('asks, removes the edition through the queue and records it', async () => {
-    const { sent } = core();
+    const { sent } = core({ exists: () => false });
     setStatus(KEY, GameStatus.AVAILABLE);
     const controller = edition();
     const done = openInDialogHost(() => uninstall(controller));
     expect((await screen.findByText('Korvash - Community Edition', {}, { timeout: 5000 })).tagName).toBe('STRONG');
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Uninstall' })));
     await done;
-    await act(() => Promise.resolve());
+    await act(() => new Promise((settled) => setTimeout(settled, 0)));
 
     expect(sent('uninstall')).toStrictEqual([
       { appName: 'Korvash', profile: 'latest', manifestUrl: 'http://127.0.0.1:1/lr1/x86_64/latest/manifest.json' },
@@ -61,6 +68,22 @@ describe('uninstall', () => {
     expect(readStatus(KEY)).toBe(GameStatus.NEW_UPDATE);
     expect(controller.facts.getState()).toMatchObject({ installedVersion: null, installPath: null });
     expect(useDownloadHistory.getState().entries).toMatchObject([{ type: 'uninstall', version: '1.0', previousVersion: null }]);
+  });
+
+  it('is not done while the edition is still there: it stays playable and the player is told', async () => {
+    core();
+    setStatus(KEY, GameStatus.AVAILABLE);
+    const controller = edition();
+    const done = openInDialogHost(() => uninstall(controller));
+    await screen.findByText('Korvash - Community Edition', {}, { timeout: 5000 });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Uninstall' })));
+    await done;
+    await act(() => new Promise((settled) => setTimeout(settled, 0)));
+
+    expect(readStatus(KEY)).toBe(GameStatus.AVAILABLE);
+    expect(useDialogStore.getState().props).toStrictEqual({ error: notUninstalledText('Community Edition') });
+    expect(controller.facts.getState()).toMatchObject({ installedVersion: '1.0', installPath: '/games/latest' });
+    expect(useDownloadHistory.getState().entries).toStrictEqual([]);
   });
 
   it('taken out of the queue before it ran leaves the edition playable', async () => {

@@ -40,6 +40,9 @@ export async function cancel(controller: EditionController): Promise<void> {
   await cancelQueuedTask(task);
 }
 
+export const notUninstalledText = (name: string) =>
+  `Korvash - ${name} is still installed: not all of its files could be removed. Close anything that uses them and uninstall again.`;
+
 export async function uninstall(controller: EditionController): Promise<void> {
   const { key, entry, facts } = controller;
   const status = readStatus(key);
@@ -57,7 +60,13 @@ export async function uninstall(controller: EditionController): Promise<void> {
     const manifest = manifestUrl(entry, await osType()) ?? '';
     enqueueTask(
       uninstallTask(entry.channel, entry.tag_name, manifest, {
-        onFinish: () => {
+        onFinish: async () => {
+          // The core ends without an error also when files it could not remove keep the edition there.
+          if (await exists(APP_NAME, entry.tag_name).catch(() => false)) {
+            setStatus(key, GameStatus.AVAILABLE);
+            void showError(notUninstalledText(entry.name));
+            return;
+          }
           useDownloadHistory.getState().addEntry({
             game: 'Korvash',
             channel: entry.name,

@@ -1,0 +1,141 @@
+// Drives the real program under Xvfb (through the end-to-end tests' helpers): installs the edition that
+// KORVASH_DISTRIBUTION_URL serves, taking turns between `download_and_install` sent alone through the
+// page's bridge and a click on the edition page's Install button, and prints the throughput ratio with
+// the page's progress redraws per second and its web process's share of one core during the clicked
+// installs. Run by bench/install_click.sh, which sets the environment.
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { overlayGone } from '../tests/e2e/support/page.mjs';
+
+const rounds = 3;
+const archiveBytes = Number(process.env.KORVASH_BENCH_ARCHIVE_BYTES);
+const base = process.env.KORVASH_DISTRIBUTION_URL;
+const edition = { appName: 'Korvash', profile: 'latest' };
+const manifestUrl = `${base}/lr1/x86_64/latest/manifest.json`;
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+
+const folders = await userFolders();
+folders.env.KORVASH_DISTRIBUTION_URL = base;
+const launcher = await startLauncher({ folders });
+const { driver } = launcher;
+
+async function invokeOk(command, args = {}) {
+  const reply = await launcher.invoke(command, args);
+  if (!reply.ok) throw new Error(`${command} failed: ${reply.error}`);
+  return reply.value;
+}
+
+// The program's web process: the child of the program that WebKit names so.
+function webProcess() {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(join('/proc', entry, 'stat'), 'utf8');
+    } catch {
+      continue; // A process that ended while the list was read.
+    }
+    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(fields[1]) === launcher.pid && name.startsWith('WebKitWebProces')) return Number(entry);
+  }
+  throw new Error('no web process of the program');
+}
+const cpuSeconds = (pid) => {
+  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+};
+
+const face = '.play-button > button .button__base';
+
+// The page shown afresh, so the edition's status comes from the disk again.
+async function freshPage() {
+  await driver.navigate().refresh();
+  await overlayGone(driver);
+  await waitFor('the Install face', () =>
+    driver.executeScript('return document.querySelector(arguments[0])?.textContent.trim() === "Install"', face),
+  );
+}
+
+// Seconds of `download_and_install` alone, timed by the page.
+async function bridgeInstall() {
+  const reply = await driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     const start = performance.now();
+     window.__KORVASH__.invoke('download_and_install', arguments[0]).then(
+       () => done({ ok: true, seconds: (performance.now() - start) / 1000 }),
+       (error) => done({ ok: false, error }));`,
+    { ...edition, zipUrls: [`${base}/lr1/x86_64/latest/KorvashCE.tar.gz`], sigUrls: [] },
+  );
+  if (!reply.ok) throw new Error(`download_and_install failed: ${reply.error}`);
+  return reply.seconds;
+}
+
+// Seconds from the click on Install to the Play face, timed by the page, with the frames in which the
+// page changed anything and the web process's processor time meanwhile.
+async function clickInstall() {
+  await driver.executeScript(`
+    const bench = (window.__bench = { start: 0, end: 0, redraws: 0 });
+    let changed = false;
+    new MutationObserver(() => {
+      changed = true;
+      if (!bench.end && document.querySelector(arguments[0])?.textContent.trim() === 'Play') bench.end = performance.now();
+    }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+    const frame = () => {
+      if (changed && bench.start && !bench.end) bench.redraws++;
+      changed = false;
+      if (!bench.end) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    document.addEventListener('click', () => (bench.start = performance.now()), { capture: true, once: true });`, face);
+  const pid = webProcess();
+  const cpuBefore = cpuSeconds(pid);
+  await driver.findElement({ css: '.play-button > button' }).click();
+  // One call that the page answers when the install is done: polling would itself keep the page busy.
+  await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+    const check = () => (window.__bench.end ? done() : setTimeout(check, 100));
+    check();`);
+  const cpu = cpuSeconds(pid) - cpuBefore;
+  const { start, end, redraws } = await driver.executeScript('return window.__bench');
+  const seconds = (end - start) / 1000;
+  return { seconds, redrawsPerSecond: redraws / seconds, cpuShare: cpu / seconds };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mbPerSecond = (seconds) => archiveBytes / seconds / 1e6;
+
+try {
+  await driver.manage().setTimeouts({ script: 600000 });
+  await overlayGone(driver);
+  await invokeOk('init');
+  await invokeOk('set_download_location', { path: join(folders.root, 'Games') });
+  await invokeOk('set_profile_location', { profile: 'latest', path: join(folders.root, 'Games', 'Korvash CE') });
+  const bridge = [];
+  const clicked = [];
+  for (let round = 0; round < rounds; round++) {
+    bridge.push(await bridgeInstall());
+    await invokeOk('uninstall', { ...edition, manifestUrl });
+    await freshPage();
+    clicked.push(await clickInstall());
+    await invokeOk('uninstall', { ...edition, manifestUrl });
+    await freshPage();
+  }
+  const bridgeSeconds = median(bridge);
+  const clickSeconds = median(clicked.map(({ seconds }) => seconds));
+  console.log(
+    `install by clicking vs download_and_install through the bridge: ${(bridgeSeconds / clickSeconds).toFixed(2)}x (target >= 0.9)`,
+  );
+  console.log(
+    `  ${(archiveBytes / 2 ** 30).toFixed(2)} GiB archive; bridge ${mbPerSecond(bridgeSeconds).toFixed(0)} MB/s, ` +
+      `clicking ${mbPerSecond(clickSeconds).toFixed(0)} MB/s (medians of ${rounds})`,
+  );
+  const worst = (key) => Math.max(...clicked.map((run) => run[key]));
+  console.log(`  progress redraws while installing: ${worst('redrawsPerSecond').toFixed(1)} a second at most (target <= 40)`);
+  console.log(`  web process while installing: ${(worst('cpuShare') * 100).toFixed(1)} % of one core at most (target < 10 %)`);
+} finally {
+  await launcher.close();
+}
