@@ -9,13 +9,14 @@ import { toolPath } from './launcher.mjs';
 import { end, ended, start, waitFor } from './processes.mjs';
 
 // Two accounts (one banned), news and a catalogue; what players change lives only while it runs.
-const demoFolder = fileURLToPath(new URL('../../../tools/community_server/demo', import.meta.url));
+export const demoFolder = fileURLToPath(new URL('../../../tools/community_server/demo', import.meta.url));
 
 export const demoPlayer = { username: 'Ashwalker', email: 'ashwalker@demo.korvash.test', password: 'Ember-Trail-42' };
 
-export async function startCommunityServer({ tokenLifetime } = {}) {
+// `dataFolder` serves another folder of the same shape in place of the demo data.
+export async function startCommunityServer({ tokenLifetime, dataFolder = demoFolder } = {}) {
   const outbox = await mkdtemp(join(tmpdir(), 'korvash-outbox-'));
-  const args = ['serve', demoFolder, '--outbox', outbox];
+  const args = ['serve', dataFolder, '--outbox', outbox];
   if (tokenLifetime) args.push('--token-lifetime', String(tokenLifetime));
   const server = start(toolPath('KORVASH_COMMUNITY_SERVER'), args);
   const close = async () => {
