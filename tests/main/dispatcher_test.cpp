@@ -45,8 +45,8 @@ TEST_F(DispatcherTest, TableHoldsEveryCommandOnceWithItsPlace) {
     EXPECT_TRUE(names.insert(row.name).second) << row.name;
     in_place += row.runs == Runs::in_place;
   }
-  EXPECT_EQ(names.size(), 53u);
-  EXPECT_EQ(in_place, 35);
+  EXPECT_EQ(names.size(), 54u);
+  EXPECT_EQ(in_place, 36);
 }
 
 TEST_F(DispatcherTest, UnknownNamesAreRejectedWithTheNameAsReceived) {

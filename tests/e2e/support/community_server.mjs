@@ -1,6 +1,6 @@
 // The stand-in community web service on loopback, serving the demo data folder, its mails written to an
 // outbox of the test's own.
-import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -8,20 +8,37 @@ import { fileURLToPath } from 'node:url';
 import { toolPath } from './launcher.mjs';
 import { end, ended, start, waitFor } from './processes.mjs';
 
-// Two accounts (one banned), news and a catalogue; what players change lives only while it runs.
+// Two accounts (one banned), news and a catalogue; what players change lives only while it runs. A test
+// may put news of its own before the demo's, or serve another folder of the same shape.
 export const demoFolder = fileURLToPath(new URL('../../../tools/community_server/demo', import.meta.url));
 
 export const demoPlayer = { username: 'Ashwalker', email: 'ashwalker@demo.korvash.test', password: 'Ember-Trail-42' };
 
-// `dataFolder` serves another folder of the same shape in place of the demo data.
-export async function startCommunityServer({ tokenLifetime, dataFolder = demoFolder } = {}) {
+// A copy of the demo data whose news begin with `items` ({ id, title, author, createdAt?, content }).
+async function demoWithNews(items) {
+  const folder = await mkdtemp(join(tmpdir(), 'korvash-community-data-'));
+  await cp(demoFolder, folder, { recursive: true });
+  const demoNews = JSON.parse(await readFile(join(folder, 'news.json'), 'utf8'));
+  const added = [];
+  for (const { content, ...item } of items) {
+    const contentFile = `news/test-${item.id}.md`;
+    await writeFile(join(folder, contentFile), content);
+    added.push({ ...item, contentFile });
+  }
+  await writeFile(join(folder, 'news.json'), JSON.stringify([...added, ...demoNews]));
+  return folder;
+}
+
+export async function startCommunityServer({ tokenLifetime, news = [], dataFolder: given } = {}) {
   const outbox = await mkdtemp(join(tmpdir(), 'korvash-outbox-'));
+  const dataFolder = given ?? (news.length > 0 ? await demoWithNews(news) : demoFolder);
   const args = ['serve', dataFolder, '--outbox', outbox];
   if (tokenLifetime) args.push('--token-lifetime', String(tokenLifetime));
   const server = start(toolPath('KORVASH_COMMUNITY_SERVER'), args);
   const close = async () => {
     await end(server);
     await rm(outbox, { recursive: true, force: true });
+    if (dataFolder !== demoFolder && !given) await rm(dataFolder, { recursive: true, force: true });
   };
   await waitFor('the community server to listen', () => server.stdoutText.includes('\n') || ended(server));
   const url = server.stdoutText.split('\n')[0];

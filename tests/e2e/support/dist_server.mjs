@@ -17,8 +17,9 @@ async function writeFiles(folder, files) {
 }
 
 // Publishes `files` as the edition of `profile` and serves it. The addresses are those the channel
-// table gives a Linux launcher for that profile.
-export async function serveEdition({ files, profile = 'latest', version = '1.0.0' }) {
+// table gives a Linux launcher for that profile. `changeLog` is the edition's change log and
+// `generalChangeLog` the one shared by the editions, each a text.
+export async function serveEdition({ files, profile = 'latest', version = '1.0.0', changeLog, generalChangeLog }) {
   const server = toolPath('KORVASH_DIST_SERVER');
   const root = await mkdtemp(join(tmpdir(), 'korvash-dist-'));
   const tree = join(root, 'tree');
@@ -27,6 +28,12 @@ export async function serveEdition({ files, profile = 'latest', version = '1.0.0
   try {
     await writeFiles(join(root, 'game'), files);
     const publishArgs = ['publish', join(root, 'game'), tree, '--profile', profile, '--version', version];
+    for (const [option, text] of [['--change-log', changeLog], ['--general-change-log', generalChangeLog]]) {
+      if (text === undefined) continue;
+      const file = join(root, option.slice(2));
+      await writeFile(file, text);
+      publishArgs.push(option, file);
+    }
     const published = await run(server, publishArgs);
     if (published.code !== 0) {
       throw new Error(`publish ended with ${published.code ?? published.signal}: ${published.stderr}`);

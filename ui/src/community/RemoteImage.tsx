@@ -4,34 +4,34 @@ import { cachedPicture, loadPicture } from './remoteImages';
 import './remoteImage.css';
 
 interface RemoteImageProps {
-  // A picture of the community web service, read through the framework; none shows `fallbackSrc`.
   cachedSrc?: string | null;
-  fallbackSrc?: string;
+  fallbackSrc?: string | null;
   className?: string;
   alt?: string;
   style?: CSSProperties;
   draggable?: boolean;
-  onClick?: MouseEventHandler<HTMLImageElement>;
+  onClick?: MouseEventHandler<HTMLElement>;
 }
 
+// A picture of the community service, read through the framework's HTTP rather than by the page.
 export function RemoteImage({ cachedSrc, fallbackSrc, className, alt = '', style, draggable, onClick }: RemoteImageProps) {
-  const [shown, setShown] = useState(() => ({ for: cachedSrc, src: cachedSrc ? cachedPicture(cachedSrc) : undefined }));
-  useEffect(() => {
-    if (!cachedSrc) return;
-    let current = true;
-    const cached = cachedPicture(cachedSrc);
-    if (cached) setShown({ for: cachedSrc, src: cached });
-    else void loadPicture(cachedSrc).then((src) => current && setShown({ for: cachedSrc, src }));
-    // An answer for an address the view no longer shows is dropped.
-    return () => {
-      current = false;
-    };
-  }, [cachedSrc]);
+  // The answer is kept with the address it is for, so an answer for an address no longer shown is dropped.
+  const [answer, setAnswer] = useState<{ for: string; src: string } | null>(null);
+  const known = cachedSrc ? cachedPicture(cachedSrc) : undefined;
 
-  const src = !cachedSrc ? fallbackSrc : shown.for === cachedSrc ? shown.src : cachedPicture(cachedSrc);
+  useEffect(() => {
+    if (!cachedSrc || known) return;
+    let shown = true;
+    void loadPicture(cachedSrc).then((src) => shown && setAnswer({ for: cachedSrc, src }));
+    return () => {
+      shown = false;
+    };
+  }, [cachedSrc, known]);
+
+  const src = cachedSrc ? (known ?? (answer?.for === cachedSrc ? answer.src : undefined)) : fallbackSrc;
   if (cachedSrc && !src) {
     return (
-      <span className={`remote-image__loading ${className ?? ''}`} style={style}>
+      <span className={`remote-image__loading ${className ?? ''}`} style={style} onClick={onClick}>
         <Spinner size={24} color="rgba(255, 255, 255, 0.3)" />
       </span>
     );

@@ -1,7 +1,7 @@
 import { fetchBytes } from '../platform/http';
 
-// For the whole run: each picture's blob address, and the loads under way, so that one address is
-// fetched once however many views ask for it at the same time.
+// For the whole run: each picture's address to the blob: address of its bytes, and the loads under way,
+// so that an address is fetched once however many views ask for it together.
 const loaded = new Map<string, string>();
 const pending = new Map<string, Promise<string>>();
 
@@ -13,13 +13,15 @@ const TYPES: Record<string, string> = {
   svg: 'image/svg+xml',
 };
 
+// By the last extension of the address's path; whatever else is taken for PNG.
 export function pictureType(url: string): string {
   const path = url.split(/[?#]/, 1)[0]!;
-  const extension = path.slice(path.lastIndexOf('.') + 1).toLowerCase();
-  return TYPES[extension] ?? 'image/png';
+  const name = path.slice(path.lastIndexOf('/') + 1);
+  const dot = name.lastIndexOf('.');
+  return (dot >= 0 && TYPES[name.slice(dot + 1).toLowerCase()]) || 'image/png';
 }
 
-export const cachedPicture = (url: string) => loaded.get(url);
+export const cachedPicture = (url: string): string | undefined => loaded.get(url);
 
 async function load(url: string): Promise<string> {
   try {
@@ -29,25 +31,27 @@ async function load(url: string): Promise<string> {
     loaded.set(url, local);
     return local;
   } catch {
-    // Loaded by its address then; what cannot be shown shows the broken-picture sign.
+    // The picture is then asked for by its own address, which shows the browser's broken picture.
     return url;
   }
 }
 
-// The local address of the picture, or its own address when it could not be fetched.
+// Answers the address to show for the picture at `url`: a blob: address of its bytes once read through
+// the framework, else `url` itself (uncached, so a later view tries again).
 export function loadPicture(url: string): Promise<string> {
-  const local = loaded.get(url);
-  if (local) return Promise.resolve(local);
-  let inFlight = pending.get(url);
-  if (!inFlight) {
-    inFlight = load(url).finally(() => pending.delete(url));
-    pending.set(url, inFlight);
+  const cached = loaded.get(url);
+  if (cached) return Promise.resolve(cached);
+  let answer = pending.get(url);
+  if (!answer) {
+    answer = load(url).finally(() => pending.delete(url));
+    pending.set(url, answer);
   }
-  return inFlight;
+  return answer;
 }
 
-// For tests: forget every picture.
-export function forgetPictures() {
+// Tests start from an empty cache.
+export function forgetPictures(): void {
+  for (const local of loaded.values()) URL.revokeObjectURL(local);
   loaded.clear();
   pending.clear();
 }

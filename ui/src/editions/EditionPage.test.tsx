@@ -1,6 +1,8 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { MemoryRouter } from 'react-router';
+import { createQueryClient } from '../frame/queryCache';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
 import { DEFAULT_RELEASE_DATE, EditionPage, releaseDateText, updateTooltip } from './EditionPage';
@@ -35,9 +37,11 @@ describe('edition page', () => {
       return answers[command] ?? null;
     });
     render(
-      <MemoryRouter>
-        <EditionPage channelKey="nightly" />
-      </MemoryRouter>,
+      <QueryClientProvider client={createQueryClient()}>
+        <MemoryRouter>
+          <EditionPage channelKey="nightly" />
+        </MemoryRouter>
+      </QueryClientProvider>,
     );
     await act(() => new Promise((done) => setTimeout(done, 0)));
     expect(screen.getByText('Installed: 1.0')).toBeTruthy();

@@ -3,6 +3,7 @@ import { Link, useLocation } from 'react-router';
 import { editionBanners } from '../assets/pictures';
 import { InfoBox } from '../dialogs/InfoBox';
 import { Tooltip } from '../dialogs/Tooltip';
+import { NewsList } from '../news/NewsList';
 import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefs';
 import { ModsTab } from '../mods/browse/ModsTab';
 import { TabBar } from '../mods/browse/TabBar';
@@ -66,6 +67,7 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
       <div className="edition-page__columns">
         <main className="edition-page__main">
           <TabBar className="edition-tabs" tabs={TABS} active={activeTab} onSelect={setActiveTab} />
+          {activeTab === 'news' && <NewsList />}
           {activeTab === 'mods' && <ModsTab channel={channelKey} />}
         </main>
         <aside className="edition-page__side">

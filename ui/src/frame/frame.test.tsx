@@ -171,7 +171,7 @@ describe('routes', () => {
     { path: '/K7/NIGHTLY', page: 'Korvash', edition: 'Beta Test Client' },
     { path: '/k7/Legacy', page: 'Korvash', edition: 'Legacy Client' },
     { path: '/Queue', page: 'DOWNLOADS' },
-    { path: '/news/12', page: 'News' },
+    { path: '/Changelog/nightly', page: 'Changelog' },
     { path: '/settings', page: 'Settings' },
   ])('$path shows the $page page in the layout', async ({ path, page, edition }: { path: string; page: string; edition?: string }) => {
     startFrame(path);

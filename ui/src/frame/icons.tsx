@@ -43,8 +43,8 @@ export const SignOutIcon = () => (
   </Icon>
 );
 
-export const CoinIcon = () => (
-  <svg viewBox="0 0 16 16" width="12" height="12" aria-hidden="true">
+export const CoinIcon = ({ size = 12 }: { size?: number }) => (
+  <svg viewBox="0 0 16 16" width={size} height={size} aria-hidden="true">
     <circle cx="8" cy="8" r="7" fill="#f5b400" />
     <circle cx="8" cy="8" r="4.6" fill="none" stroke="#8a5a00" strokeWidth="1.2" />
   </svg>

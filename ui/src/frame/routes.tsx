@@ -1,5 +1,8 @@
 import type { RouteObject } from 'react-router';
+import { AccountPage } from '../account/AccountPage';
 import { EditionPage } from '../editions/EditionPage';
+import { ChangelogPage } from '../news/ChangelogPage';
+import { NewsArticlePage } from '../news/NewsArticlePage';
 import { ImportedModPage } from '../mods/pages/ImportedModPage';
 import { ModDetailPage } from '../mods/pages/ModDetailPage';
 import { DownloadsPage } from '../queue/DownloadsPage';
@@ -22,15 +25,15 @@ export const routes: RouteObject[] = [
       { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
       { path: 'queue', element: <DownloadsPage /> },
       { path: 'settings', element: <PagePlaceholder title="Settings" /> },
-      { path: 'news/:id', element: <PagePlaceholder title="News" /> },
-      { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
+      { path: 'news/:id', element: <NewsArticlePage /> },
+      { path: 'changelog/:channel', element: <ChangelogPage /> },
       { path: 'mods/custom/:modId', element: <ImportedModPage /> },
       { path: 'mods/:modId', element: <ModDetailPage /> },
       {
         path: 'account',
         element: (
           <SignedInOnly>
-            <PagePlaceholder title="Account" />
+            <AccountPage />
           </SignedInOnly>
         ),
       },

@@ -153,6 +153,15 @@ describe('installing a catalogue mod', () => {
     expect(core.names().filter((name) => name === 'load_mod_manifest')).toHaveLength(1);
   });
 
+  it('saves nothing over mods.json when its list cannot be read back', async () => {
+    const core = fakeModCore({ extract_mod_package: extracted('hd.k7z'), load_mod_manifest: fail('Failed to read') });
+    const task = await install();
+    expect(core.names().slice(4)).toStrictEqual(['load_mod_manifest', 'delete_mod_files']);
+    expect(core.argsOf('delete_mod_files')).toStrictEqual([{ profile: P, modId: task.stagingId }]);
+    expect(installedMods().hasModList(P)).toBe(false);
+    expect(dialogViews(dialogs.opened)).toStrictEqual([ErrorDialog]);
+  });
+
   it('from the browse views clears the pending mark when the details cannot be read', async () => {
     fakeModCore();
     const settled = vi.fn();

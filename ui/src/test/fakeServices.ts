@@ -52,6 +52,8 @@ export function installFakeServices(routes: Record<string, Route> = {}, secrets 
       case 'framework:secrets|delete':
         secrets.delete(args.key as string);
         return null;
+      case 'framework:os|type':
+        return 'Linux';
       case 'framework:shell|open':
         opened.push(args.path as string);
         return null;

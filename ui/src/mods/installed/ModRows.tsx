@@ -50,13 +50,14 @@ function ActionButton({ tooltip, colour, onClick, children }: { tooltip: string;
   );
 }
 
-function RowFrame({ mod, channel, className, children }: { mod: InstalledMod; channel: string; className: string; children: ReactNode }) {
+function RowFrame({ mod, channel, kind, children }: { mod: InstalledMod; channel: string; kind: 'mod' | 'map' | 'tool'; children: ReactNode }) {
   const navigate = useNavigate();
   const page = modPagePath(mod, channel);
   return (
     <div
-      className={`installed-row ${className}${page ? ' installed-row--link' : ''}`}
+      className={`installed-row installed-row--${kind === 'mod' ? 'mod' : 'plain'}${page ? ' installed-row--link' : ''}`}
       data-mod-id={mod.id}
+      data-kind={kind}
       onClick={page ? () => navigate(page) : undefined}
     >
       {children}
@@ -77,7 +78,7 @@ interface ModRowProps {
 export function ModRow({ profile, channel, mod, first, last, expanded, onToggleExpanded }: ModRowProps) {
   const files = fileState(mod);
   return (
-    <RowFrame mod={mod} channel={channel} className="installed-row--mod">
+    <RowFrame mod={mod} channel={channel} kind="mod">
       <div className="installed-row__order">
         <span className="installed-row__number">{mod.loadOrder}</span>
         <Tooltip text="Move up (load earlier)">
@@ -165,9 +166,9 @@ export function ModFileRow({ profile, mod, file }: { profile: string; mod: Insta
 }
 
 // A map or a tool: no load order, and actions of its own.
-function PlainRow({ mod, channel, badge, children }: { mod: InstalledMod; channel: string; badge?: ReactNode; children: ReactNode }) {
+function PlainRow({ mod, channel, kind, badge, children }: { mod: InstalledMod; channel: string; kind: 'map' | 'tool'; badge?: ReactNode; children: ReactNode }) {
   return (
-    <RowFrame mod={mod} channel={channel} className="installed-row--plain">
+    <RowFrame mod={mod} channel={channel} kind={kind}>
       <div className="installed-row__text">
         <div className="installed-row__name">
           <span className="installed-row__title">{mod.name}</span>
@@ -182,7 +183,7 @@ function PlainRow({ mod, channel, badge, children }: { mod: InstalledMod; channe
 
 export function MapRow({ profile, channel, mod }: { profile: string; channel: string; mod: InstalledMod }) {
   return (
-    <PlainRow mod={mod} channel={channel}>
+    <PlainRow mod={mod} channel={channel} kind="map">
       <ActionButton
         tooltip={mod.enabled ? 'Disable map' : 'Enable map'}
         colour={mod.enabled ? ButtonColor.GREEN : ButtonColor.GRAY}
@@ -199,7 +200,7 @@ export function MapRow({ profile, channel, mod }: { profile: string; channel: st
 
 export function ToolRow({ profile, channel, mod }: { profile: string; channel: string; mod: InstalledMod }) {
   return (
-    <PlainRow mod={mod} channel={channel} badge={<Badge tone="tool">Tool</Badge>}>
+    <PlainRow mod={mod} channel={channel} kind="tool" badge={<Badge tone="tool">Tool</Badge>}>
       <ActionButton tooltip="Open mod folder" colour={ButtonColor.BLUE} onClick={() => openModFolder(profile, mod.id)}>
         <FolderIcon /> Open Folder
       </ActionButton>
