@@ -27,6 +27,7 @@
 #include "framework/runtime_folder.hpp"
 #include "framework/secret_store.hpp"
 #include "framework/single_instance.hpp"
+#include "framework/startup_trace.hpp"
 #include "framework/tray.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/linux/glib_ptr.hpp"
@@ -93,6 +94,7 @@ class Application {
   HttpClient http_{HttpScope(config_.http_scope)};
   SecretStore secrets_;
   std::optional<ProgramStart> relaunch_;
+  const bool trace_startup_ = startup_trace_requested();
 };
 
 Application::Application(const AppConfig& config, Handlers handlers, RunOptions options,
@@ -115,6 +117,7 @@ Application::Application(const AppConfig& config, Handlers handlers, RunOptions 
       MainWindowEvents{.close_requested = [this] { return on_close_requested(); },
                        .destroyed = [this] { loop_.quit(0); }});
   bridge_->attach(window_->view());
+  if (trace_startup_) trace_first_paint(window_->view());
   tray_ = std::make_unique<Tray>(
       config_, runtime_folder, [this](std::string_view id) { on_tray_item(id); },
       [this](TrayClick click) { on_tray_click(click); });
@@ -164,6 +167,7 @@ void Application::on_tray_click(TrayClick click) {
 }
 
 void Application::route(BridgeMessage message, ReplyHandle reply) {
+  if (trace_startup_) reply = traced_reply(message.command, std::move(reply), main_thread_);
   if (is_framework_call(message.command)) {
     answer_framework_call({.window = window_->window(),
                            .config = config_,
