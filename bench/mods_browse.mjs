@@ -75,9 +75,14 @@ const SCROLL = `
     area.scrollTop = 0;
     await frame();
     const start = performance.now();
-    const end = area.scrollHeight - area.clientHeight;
+    const bottom = () => area.scrollHeight - area.clientHeight;
     for (let step = 1; step <= steps; step++) {
-      area.scrollTop = (end * step) / steps;
+      area.scrollTop = (bottom() * step) / steps;
+      await frame();
+    }
+    // Rows measured as they are drawn can make the list longer than estimated: go on to its real end.
+    while (area.scrollTop < bottom() - 1) {
+      area.scrollTop = bottom();
       await frame();
     }
     await frame();
@@ -141,7 +146,7 @@ try {
     });
   const installed = (mods) =>
     session(service, mods, (driver) =>
-      measure(driver, { tab: 'Installed', other: 'Browse', rows: '.installed-row__name', lastRow: `Bench Mod ${mods}` }),
+      measure(driver, { tab: 'Installed', other: 'Browse', rows: '.installed-row__title', lastRow: `Bench Mod ${mods}` }),
     );
 
   const results = [

@@ -7,11 +7,11 @@ import { mkdir, readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 
 import { startCommunityServer } from './support/community_server.mjs';
 import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
-import { button, click, overlayGone, screenshot, type, waitForText } from './support/page.mjs';
+import { button, click, overlayGone, screenshot, waitForText } from './support/page.mjs';
 
 const packages = fileURLToPath(new URL('../../tools/community_server/demo/packages', import.meta.url));
 const sha256 = (content) => createHash('sha256').update(content).digest('hex');
@@ -44,12 +44,11 @@ const rowNames = (driver) =>
 const loadedItems = (driver) =>
   driver.executeScript("return Number(document.querySelector('.browse__results')?.dataset.items ?? 0)");
 
+// Types over whatever the search field holds, as a player would.
 async function searchFor(driver, text) {
-  const search = await driver.findElement(By.css('input[placeholder="Search mods..."]'));
-  await search.clear();
-  // clear() leaves React's value behind; select what is there and type over it.
-  await driver.executeScript('arguments[0].select()', search);
-  await type(driver, By.css('input[placeholder="Search mods..."]'), text === '' ? '\b' : text);
+  const field = await driver.findElement(By.css('input[placeholder="Search mods..."]'));
+  await driver.executeScript('arguments[0].select()', field);
+  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
 }
 
 test('search, tags and Load More ask the catalogue and show its answer', async () => {
@@ -96,7 +95,7 @@ test('a mod page shows the pictures read through the program, and installs the m
   await waitFor('the three pictures', () =>
     driver.executeScript(
       `const shown = [...document.querySelectorAll('.mod-gallery__image')];
-       return shown.length === 3 && shown.every((image) => image.src.startsWith('blob:') && image.naturalWidth > 0)`,
+       return shown.length === 3 && shown.every((image) => image.tagName === 'IMG' && image.src.startsWith('blob:') && image.naturalWidth > 0)`,
     ),
   );
   await screenshot(driver, 'mods-detail');

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -173,7 +174,8 @@ void write_data_folder(const fs::path& data) {
   });
   mods[4]["description"] = "Rivers and a quiet MARSH";
   // Mod 1 has two versions, pictures and a zipped package.
-  mods[0]["images"] = {"/img/first.svg", "/img/second.svg"};
+  mods[0]["images"] = {
+      "/img/first.svg", "/img/second.svg", {{"url", "/img/first.svg"}, {"displayOrder", -1}}};
   mods[0]["versions"] = {{{"id", 11},
                           {"version", "2.0"},
                           {"gameVersion", "1.0.3"},
@@ -506,7 +508,7 @@ TEST_F(CommunityServerTest, CatalogueListsPagesSortsFiltersAndSearches) {
     EXPECT_EQ(page.at("totalCount"), total) << query;
   }
   for (const std::string query :
-       {"?sortBy=rating", "?sortDesc=yes", "?page=0", "?pageSize=1001", "?tagIds=maps"}) {
+       {"?sortBy=rating", "?sortDesc=yes", "?page=0", "?pageSize=10001", "?tagIds=maps"}) {
     const auto response = service.get("/api/mods" + query);
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 400) << query;
@@ -527,10 +529,12 @@ TEST_F(CommunityServerTest, ModDetailNamesItsPicturesAndPackagesWhichAreServedAn
   EXPECT_EQ(detail.at("slug"), "Marsh-Crossing");
   EXPECT_EQ(detail.at("description"), "About Marsh Crossing");
   EXPECT_EQ(detail.at("createdAt"), "2024-03-01T00:00:00Z");
+  // The picture with the lowest display order is the primary one, wherever it is listed.
   EXPECT_EQ(detail.at("primaryImageUrl"), "/img/first.svg");
-  ASSERT_EQ(detail.at("images").size(), 2u);
+  ASSERT_EQ(detail.at("images").size(), 3u);
   EXPECT_EQ(detail.at("images").at(1).at("imageUrl"), "/img/second.svg");
   EXPECT_EQ(detail.at("images").at(1).at("displayOrder"), 1);
+  EXPECT_EQ(detail.at("images").at(2).at("displayOrder"), -1);
   for (const auto& image : detail.at("images")) {
     const auto picture = service.get(image.at("imageUrl"));
     ASSERT_TRUE(picture);
@@ -678,10 +682,15 @@ TEST_F(CommunityServerTest, DemoDataServesEveryPictureAndPackageItNames) {
   const fs::path demo = KORVASH_COMMUNITY_DEMO;
   Service service(demo, folder_.path());
   const auto catalogue = service.get_json("/api/mods?page=1&pageSize=100");
-  ASSERT_GE(catalogue.at("items").size(), 12u);
+  ASSERT_GE(catalogue.at("items").size(), 60u) << "enough mods for a few pages of the browser";
   std::set<std::string> slugs;
+  std::set<std::string> colours;
+  std::map<std::string, std::vector<std::string>> packages_by_content;
   for (const auto& mod : catalogue.at("items")) {
-    for (const auto& tag : mod.at("tags")) slugs.insert(tag.at("slug"));
+    for (const auto& tag : mod.at("tags")) {
+      slugs.insert(tag.at("slug"));
+      colours.insert(tag.at("color"));
+    }
     const auto detail = service.get_json("/api/mods/" + std::to_string(mod.at("id").get<int>()));
     for (const auto& image : detail.at("images")) {
       EXPECT_EQ(service.get(image.at("imageUrl"))->status, 200) << image.at("imageUrl");
@@ -691,9 +700,14 @@ TEST_F(CommunityServerTest, DemoDataServesEveryPictureAndPackageItNames) {
       ASSERT_TRUE(package);
       EXPECT_EQ(package->status, 200) << version.at("downloadUrl");
       EXPECT_EQ(package->body.size(), version.at("fileSize").get<std::size_t>());
+      packages_by_content[package->body].push_back(version.at("fileName"));
     }
   }
   EXPECT_TRUE(slugs.contains("maps"));
+  EXPECT_TRUE(colours.contains("#ffffff"));
+  EXPECT_TRUE(std::ranges::any_of(packages_by_content, [](const auto& entry) {
+    return entry.second.size() > 1;
+  })) << "one package duplicates another, for the launcher's duplicate check";
   EXPECT_GT(service.get_json("/api/news").at("items").size(), 4u)
       << "enough news for more than one page of cards";
 

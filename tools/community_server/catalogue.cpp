@@ -12,7 +12,8 @@
 namespace korvash::community {
 namespace {
 
-constexpr int largest_page_size = 1000;
+// "Load More..." asks for page 1 with ever larger pages, so a long catalogue needs large ones.
+constexpr int largest_page_size = 10000;
 
 constexpr std::array<std::pair<std::string_view, SortKey>, 4> sort_keys = {{
     {"downloads", SortKey::downloads},
@@ -69,7 +70,7 @@ ApiResult<CatalogueQuery> read_catalogue_query(const std::multimap<std::string, 
       query.page = *page;
     } else if (key == "pageSize") {
       const auto size = whole_number(value, 1, largest_page_size);
-      if (!size) return refuse(400, "pageSize is a whole number from 1 to 1000.", "INVALID_QUERY");
+      if (!size) return refuse(400, "pageSize is a whole number from 1 to 10000.", "INVALID_QUERY");
       query.page_size = *size;
     } else if (key == "sortBy") {
       const auto found = std::ranges::find(sort_keys, value, &std::pair<std::string_view, SortKey>::first);
@@ -123,7 +124,9 @@ nlohmann::json Catalogue::summary_json(const Mod& mod) const {
           {"name", mod.name},
           {"author", mod.author},
           {"primaryImageUrl",
-           mod.images.empty() ? nlohmann::json(nullptr) : nlohmann::json(mod.images.front().url)},
+           mod.images.empty()
+               ? nlohmann::json(nullptr)
+               : nlohmann::json(std::ranges::min_element(mod.images, {}, &ModImage::display_order)->url)},
           {"isPinned", mod.pinned},
           {"totalDownloads", total_downloads(mod)},
           {"latestVersion",

@@ -153,11 +153,14 @@ Mod read_mod(const Json& record, const fs::path& folder, const fs::path& public_
           .tag_ids = record.at("tagIds").get<std::vector<int>>()};
   // The launcher names the mod's staging folder after its slug.
   require(check_plain_component(mod.slug, "slug").has_value(), fmt::format("`{}` is no slug", mod.slug));
-  for (const auto& url : record.at("images")) {
-    const auto path = url.get<std::string>();
+  // A picture is its address, shown in the listed order, or {"url", "displayOrder"}.
+  for (const auto& image : record.at("images")) {
+    const auto path = (image.is_object() ? image.at("url") : image).get<std::string>();
     require(path.starts_with('/'), fmt::format("the picture `{}` does not begin with /", path));
     file_below(public_folder, std::string_view(path).substr(1));
-    mod.images.push_back({.url = path, .display_order = static_cast<int>(mod.images.size())});
+    const auto order =
+        image.is_object() ? image.at("displayOrder").get<int>() : static_cast<int>(mod.images.size());
+    mod.images.push_back({.url = path, .display_order = order});
   }
   for (const auto& version : record.at("versions"))
     mod.versions.push_back(read_version(version, folder / "packages"));

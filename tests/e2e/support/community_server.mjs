@@ -9,8 +9,8 @@ import { toolPath } from './launcher.mjs';
 import { end, ended, start, waitFor } from './processes.mjs';
 
 // Two accounts (one banned), news and a catalogue; what players change lives only while it runs. A test
-// may put news of its own before the demo's.
-const demoFolder = fileURLToPath(new URL('../../../tools/community_server/demo', import.meta.url));
+// may put news of its own before the demo's, or serve another folder of the same shape.
+export const demoFolder = fileURLToPath(new URL('../../../tools/community_server/demo', import.meta.url));
 
 export const demoPlayer = { username: 'Ashwalker', email: 'ashwalker@demo.korvash.test', password: 'Ember-Trail-42' };
 
@@ -29,16 +29,16 @@ async function demoWithNews(items) {
   return folder;
 }
 
-export async function startCommunityServer({ tokenLifetime, news = [] } = {}) {
+export async function startCommunityServer({ tokenLifetime, news = [], dataFolder: given } = {}) {
   const outbox = await mkdtemp(join(tmpdir(), 'korvash-outbox-'));
-  const dataFolder = news.length > 0 ? await demoWithNews(news) : demoFolder;
+  const dataFolder = given ?? (news.length > 0 ? await demoWithNews(news) : demoFolder);
   const args = ['serve', dataFolder, '--outbox', outbox];
   if (tokenLifetime) args.push('--token-lifetime', String(tokenLifetime));
   const server = start(toolPath('KORVASH_COMMUNITY_SERVER'), args);
   const close = async () => {
     await end(server);
     await rm(outbox, { recursive: true, force: true });
-    if (dataFolder !== demoFolder) await rm(dataFolder, { recursive: true, force: true });
+    if (dataFolder !== demoFolder && !given) await rm(dataFolder, { recursive: true, force: true });
   };
   await waitFor('the community server to listen', () => server.stdoutText.includes('\n') || ended(server));
   const url = server.stdoutText.split('\n')[0];

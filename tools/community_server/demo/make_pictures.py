@@ -205,6 +205,7 @@ MOD_PICTURES = {
     "lantern-light": ("Lantern Light", "#120d24", "#3b2d6b", "#1d1733", "#ffd36e", 1),
     "duel-arena": ("Duel Arena", "#30210f", "#d8a253", "#6b4a22", "#fff0c2", 2),
     "marsh-crossing": ("Marsh Crossing", "#1c2a22", "#6b8a5c", "#2e3f2a", "#d6e8a8", 1),
+    "cinder-steppe": ("Cinder Steppe", "#2a1208", "#e0703a", "#5a3a1a", "#ffd27a", 3),
 }
 
 

@@ -167,7 +167,8 @@ function InstalledFiles({ profile, mod }: { profile: string; mod: InstalledMod }
       </h2>
       {mod.files.map((file) => (
         <div key={file.filename} className={`mod-file${file.enabled ? '' : ' mod-file--disabled'}`}>
-          <span className={`mod-file__type mod-file__type--${FILE_TYPES.has(file.type) ? file.type : 'other'}`}>{file.type}</span>
+          {/* The type badge of the Installed view's file rows. */}
+          <span className={`mod-file-row__type mod-file-row__type--${FILE_TYPES.has(file.type) ? file.type : 'other'}`}>{file.type}</span>
           {file.type === 'xml' ? (
             <Tooltip text="Click to edit">
               <button type="button" className="mod-file__name mod-file__name--editable" onClick={() => void editModFile(profile, mod, file)}>

@@ -38,7 +38,9 @@ export function FolderRow({ path, onOpen }: { path: string; onOpen: () => void }
   return (
     <Tooltip text={path}>
       <button type="button" className="mod-details__folder" onClick={onOpen}>
-        <FolderIcon /> <span>{path}</span>
+        <FolderIcon />
+        {/* Cut at its start when long; the marks keep the slashes where they belong. */}
+        <span>{`\u200e${path}\u200e`}</span>
       </button>
     </Tooltip>
   );
