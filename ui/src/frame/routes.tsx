@@ -1,6 +1,7 @@
 import type { RouteObject } from 'react-router';
 import { EditionPage } from '../editions/EditionPage';
 import { DownloadsPage } from '../queue/DownloadsPage';
+import { SettingsPage } from '../settings/SettingsPage';
 import { MainLayout } from './MainLayout';
 import { PagePlaceholder } from './PagePlaceholder';
 import { RouteError } from './RouteError';
@@ -19,7 +20,7 @@ export const routes: RouteObject[] = [
       { path: 'k7/nightly', element: <EditionPage key="nightly" channelKey="nightly" /> },
       { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
       { path: 'queue', element: <DownloadsPage /> },
-      { path: 'settings', element: <PagePlaceholder title="Settings" /> },
+      { path: 'settings', element: <SettingsPage /> },
       { path: 'news/:id', element: <PagePlaceholder title="News" /> },
       { path: 'changelog/:channel', element: <PagePlaceholder title="Changelog" /> },
       { path: 'mods/custom/:modId', element: <PagePlaceholder title="Imported mod" /> },
