@@ -13,10 +13,17 @@ const demoFolder = fileURLToPath(new URL('../../../tools/community_server/demo',
 
 export const demoPlayer = { username: 'Ashwalker', email: 'ashwalker@demo.korvash.test', password: 'Ember-Trail-42' };
 
-export async function startCommunityServer({ tokenLifetime } = {}) {
+// `launcherRelease` ({ version, package, signature }: files) is offered on the launcher's update feed;
+// `failures` are --fail rules.
+export async function startCommunityServer({ tokenLifetime, launcherRelease, failures = [] } = {}) {
   const outbox = await mkdtemp(join(tmpdir(), 'korvash-outbox-'));
   const args = ['serve', demoFolder, '--outbox', outbox];
   if (tokenLifetime) args.push('--token-lifetime', String(tokenLifetime));
+  if (launcherRelease) {
+    const { version, package: file, signature } = launcherRelease;
+    args.push('--launcher-version', version, '--launcher-package', file, '--launcher-signature', signature);
+  }
+  for (const rule of failures) args.push('--fail', rule);
   const server = start(toolPath('KORVASH_COMMUNITY_SERVER'), args);
   const close = async () => {
     await end(server);
