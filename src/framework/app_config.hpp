@@ -41,6 +41,14 @@ struct HttpScopeEntry {
   bool sub_domains = false;  // every sub-domain of its host too
 };
 
+// Where the self-updater finds the launcher's updates and what they must be signed with.
+struct UpdaterConfig {
+  std::string feed_url;
+  // The Base64 text of the minisign public-key file that packages must be signed with; empty in a build
+  // without one, which refuses every update.
+  std::string public_key;
+};
+
 enum class WindowEvent { close_requested, focused, unfocused, moved, resized, destroyed };
 enum class TrayClick { left, right, double_click };
 
@@ -72,6 +80,7 @@ struct AppConfig {
   // What the page reads as window.__KORVASH__.settings, frozen, before any of its scripts runs.
   nlohmann::json page_settings = nlohmann::json::object();
   std::vector<HttpScopeEntry> http_scope;
+  UpdaterConfig updater;
 };
 
 }  // namespace korvash::framework

@@ -29,6 +29,7 @@
 #include "framework/single_instance.hpp"
 #include "framework/startup_trace.hpp"
 #include "framework/tray.hpp"
+#include "framework/updater/updater.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/linux/glib_ptr.hpp"
 #include "platform/utf8_file_names.hpp"
@@ -59,6 +60,13 @@ platform::GObjectPtr<WebKitWebContext> new_web_context(std::string_view app_id) 
   // The pages come from memory: a disk cache would only copy them.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return context;
+}
+
+// The running program's file, every link on its way resolved: what tells the installation it runs from.
+fs::path running_program_file() {
+  std::error_code error;
+  auto program = fs::canonical("/proc/self/exe", error);
+  return error ? fs::path() : program;
 }
 
 class Application {
@@ -93,6 +101,7 @@ class Application {
   std::unique_ptr<Tray> tray_;
   HttpClient http_{HttpScope(config_.http_scope)};
   SecretStore secrets_;
+  Updater updater_;
   std::optional<ProgramStart> relaunch_;
   const bool trace_startup_ = startup_trace_requested();
 };
@@ -102,7 +111,8 @@ Application::Application(const AppConfig& config, Handlers handlers, RunOptions 
     : config_(config),
       handlers_(std::move(handlers)),
       context_(new_web_context(config.app_id)),
-      secrets_(config.app_id, config.product_name) {
+      secrets_(config.app_id, config.product_name),
+      updater_(config.updater, config.version, running_program_file(), http_) {
   register_app_scheme(context_.get(), config_.front_end);
   if (options.automation) {
     allow_automation(context_.get(), config_.app_id, [this] { return window_ ? window_->view() : nullptr; });
@@ -173,6 +183,7 @@ void Application::route(BridgeMessage message, ReplyHandle reply) {
                            .config = config_,
                            .http = http_,
                            .secrets = secrets_,
+                           .updater = updater_,
                            .relaunch = [this](ProgramStart start) { relaunch(std::move(start)); }},
                           message.command, message.args, std::move(reply));
     return;

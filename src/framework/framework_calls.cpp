@@ -12,6 +12,7 @@
 #include "framework/relaunch.hpp"
 #include "framework/secret_store.hpp"
 #include "framework/shell_open.hpp"
+#include "framework/updater/updater_calls.hpp"
 #include "framework/window_calls.hpp"
 
 namespace korvash::framework {
@@ -88,6 +89,8 @@ constexpr std::array framework_calls{
     FrameworkCall{"framework:secrets|delete", &secrets_delete},
     FrameworkCall{"framework:log|write", &log_write},
     FrameworkCall{"framework:http|fetch", &http_fetch},
+    FrameworkCall{"framework:updater|check", &updater_check},
+    FrameworkCall{"framework:updater|install", &updater_install},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/invocation.hpp"
 #include "framework/relaunch.hpp"
 #include "framework/secret_store.hpp"
+#include "framework/updater/updater.hpp"
 #include "platform/result.hpp"
 
 namespace korvash::framework {
@@ -27,6 +28,7 @@ struct FrameworkCallContext {
   const AppConfig& config;
   HttpClient& http;
   SecretStore& secrets;
+  Updater& updater;
   // Ends the application; once it has let go of the single-instance guard, `start` runs the program
   // again.
   std::function<void(ProgramStart start)> relaunch;

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/os_error.hpp"
+#include "utils/file_handle.hpp"
 #include "utils/web_address.hpp"
 
 namespace korvash::framework {
@@ -20,6 +22,8 @@ namespace {
 constexpr long connect_timeout_seconds = 15;
 // A transfer that receives nothing for this long has stalled.
 constexpr long stall_seconds = 30;
+// Larger pieces of a body going to a file keep its writes few.
+constexpr long file_piece_bytes = 512 * 1024;
 
 // Headers that describe the transfer itself, which the client writes.
 constexpr std::array<std::string_view, 5> client_headers{"connection", "content-length", "expect", "host",
@@ -77,6 +81,8 @@ struct Transfer {
   curl_slist* header_list = nullptr;
   HttpResponse response;
   bool too_large = false;
+  File sink;  // where the body goes when the request names a file
+  std::error_code write_error;
   char error[CURL_ERROR_SIZE] = {};
 
   Transfer() = default;
@@ -85,6 +91,7 @@ struct Transfer {
   ~Transfer() { end_hop(); }
 
   void end_hop() {
+    sink.reset();
     curl_easy_cleanup(easy);
     easy = nullptr;
     curl_slist_free_all(header_list);
@@ -96,6 +103,11 @@ struct Transfer {
   static std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     const std::size_t length = size * count;
+    if (transfer.sink) {
+      if (std::fwrite(data, 1, length, transfer.sink.get()) == length) return length;
+      transfer.write_error = std::error_code(errno, std::system_category());
+      return 0;
+    }
     if (transfer.response.body.size() + length > max_http_body_bytes) {
       transfer.too_large = true;
       return 0;
@@ -104,8 +116,16 @@ struct Transfer {
     return length;
   }
 
-  // The request as libcurl is to send it.
+  // The request as libcurl is to send it. A hop's body replaces what an earlier hop wrote to the file.
   bool configure() {
+    if (request.body_file) {
+      auto file = create_file_for_write(*request.body_file);
+      if (!file) {
+        write_error = file.error();
+        return false;
+      }
+      sink = std::move(*file);
+    }
     easy = curl_easy_init();
     if (easy == nullptr) return false;
     bool has_content_type = false;
@@ -134,7 +154,11 @@ struct Transfer {
     set(CURLOPT_CONNECTTIMEOUT, connect_timeout_seconds);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, stall_seconds);
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_http_body_bytes));
+    if (sink) {
+      set(CURLOPT_BUFFERSIZE, file_piece_bytes);
+    } else {
+      set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_http_body_bytes));
+    }
     // Every encoding libcurl can undo; the page gets the body as the server meant it.
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -150,6 +174,9 @@ struct Transfer {
   }
 
   std::string describe(CURLcode code) const {
+    if (write_error)
+      return fmt::format("The answer from {} could not be written to {}: {}", url,
+                         request.body_file->string(), platform::os_error_text(write_error));
     if (too_large || code == CURLE_FILESIZE_EXCEEDED)
       return fmt::format("The answer from {} is larger than {} MiB.", url, max_http_body_bytes >> 20);
     return fmt::format("The request to {} failed: {}.", url,
@@ -259,9 +286,12 @@ class HttpClient::Worker {
   }
 
   void begin_hop(std::unique_ptr<Transfer> transfer) {
-    if (!transfer->configure() || curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+    if (!transfer->configure()) {
+      if (transfer->write_error) return transfer->done(fail(transfer->describe(CURLE_WRITE_ERROR)));
       return transfer->done(fail(fmt::format("The request to {} could not be made.", transfer->url)));
     }
+    if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK)
+      return transfer->done(fail(fmt::format("The request to {} could not be made.", transfer->url)));
     CURL* easy = transfer->easy;
     running_.emplace(easy, std::move(transfer));
   }
@@ -279,6 +309,8 @@ class HttpClient::Worker {
     const char* location = nullptr;
     curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
     if (!is_redirect(status) || location == nullptr) {
+      if (transfer->sink) transfer->write_error = close_file(std::move(transfer->sink));
+      if (transfer->write_error) return transfer->done(fail(transfer->describe(CURLE_WRITE_ERROR)));
       transfer->response.status = status;
       transfer->response.headers = transfer->received_headers();
       HttpResponse response = std::move(transfer->response);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,10 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::optional<std::string> body;  // POST only
+  // When set, the answer's body goes into this file (created, or emptied when it exists), without the
+  // size limit of a body held in memory; `HttpResponse::body` stays empty. A download of the framework's
+  // own, never the page's.
+  std::optional<std::filesystem::path> body_file;
 };
 
 struct HttpResponse {

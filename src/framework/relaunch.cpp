@@ -71,6 +71,8 @@ void app_relaunch(const FrameworkCallContext& context, const nlohmann::json&, Re
     reply.send(rejection(start.error()));
     return;
   }
+  // After an update the new version starts, not this one.
+  if (auto installed = context.updater.installed_program()) start->program = installed->string();
   // The answer goes out before the end, which the user-interface thread runs after it.
   reply.send(nullptr);
   context.relaunch(std::move(*start));

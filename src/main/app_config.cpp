@@ -18,7 +18,7 @@ framework::AppConfig launcher_app_config(const ServiceUrls& services) {
   return {
       .app_id = "net.korvash.launcher",
       .product_name = "Korvash Launcher",
-      .version = "1.1.0",
+      .version = KORVASH_BUILT_VERSION,
       .log_file_stem = "korvash-launcher",
       .window = {.label = "main",
                  .title = "Korvash Launcher",
@@ -34,6 +34,8 @@ framework::AppConfig launcher_app_config(const ServiceUrls& services) {
       .front_end = embedded::front_end(),
       .page_settings = {{"distributionUrl", services.distribution}, {"communityUrl", services.community}},
       .http_scope = {{.origin = services.community, .sub_domains = true}, {.origin = services.distribution}},
+      .updater = {.feed_url = services.community + "/api/launcherupdates/latest",
+                  .public_key = KORVASH_BUILT_UPDATER_PUBLIC_KEY},
   };
 }
 

@@ -155,6 +155,12 @@ Result<PublicKey> parse_public_key(std::string_view text) {
   return key;
 }
 
+Result<PublicKey> parse_encoded_public_key_file(std::string_view base64) {
+  const auto file = decode_base64(trim(base64));
+  if (!file) return fail("The public-key file is not valid Base64 text.");
+  return parse_public_key(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
+}
+
 Result<Signature> parse_signature(std::string_view text) {
   const auto lines = split_lines(text);
   if (lines.size() != 4 || !lines[0].starts_with(untrusted_comment_prefix) ||

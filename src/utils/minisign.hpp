@@ -36,6 +36,10 @@ struct Signature {
 // the Base64 line alone. Surrounding whitespace and a final line break are allowed.
 Result<PublicKey> parse_public_key(std::string_view text);
 
+// Reads a public key from the Base64 text of a whole public-key file (both lines), the form in which a
+// build carries its key.
+Result<PublicKey> parse_encoded_public_key_file(std::string_view base64);
+
 // Reads the four lines of a signature file: the untrusted comment, the Base64 signature, the trusted
 // comment and the Base64 signature over the trusted comment.
 Result<Signature> parse_signature(std::string_view text);

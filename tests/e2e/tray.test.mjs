@@ -3,25 +3,13 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { alive, startLauncher, waitFor } from './support/launcher.mjs';
-import { busNameOf, clickMenuItem, menuLayout, menuPath } from './support/session_bus.mjs';
+import { trayMenuOf } from './support/tray_menu.mjs';
 
 let launcher;
 let menu;
 before(async () => {
   launcher = await startLauncher();
-  let name;
-  let path;
-  await waitFor('the program on the session bus', async () => (name = await busNameOf(launcher.busAddress, launcher.pid)));
-  await waitFor('the exported menu', async () => (path = await menuPath(launcher.busAddress, name)));
-  menu = {
-    layout: () => menuLayout(launcher.busAddress, name, path),
-    // The item titled `label`, in the menu or one of its submenus.
-    find: async (label) => {
-      const all = (items) => items.flatMap((candidate) => [candidate, ...all(candidate.children)]);
-      return all(await menu.layout()).find((candidate) => candidate.label === label);
-    },
-    click: async (label) => clickMenuItem(launcher.busAddress, name, path, (await menu.find(label)).id),
-  };
+  menu = await trayMenuOf(launcher);
   await launcher.record('notifications-toggled', 'tray-play');
 });
 after(async () => {

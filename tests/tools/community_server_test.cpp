@@ -741,6 +741,30 @@ TEST_F(CommunityServerTest, DemoDataServesEveryPictureAndPackageItNames) {
   EXPECT_FALSE(fs::exists(demo / "outbox")) << "the mails went to --outbox";
 }
 
+TEST_F(CommunityServerTest, LauncherUpdateFeedOffersTheGivenReleaseWithItsPackageOrNothing) {
+  EXPECT_EQ(Service(data_, folder_ / "none").get("/api/launcherupdates/latest")->status, 204);
+
+  std::string package(3 << 20, '\0');
+  for (std::size_t i = 0; i < package.size(); ++i) package[i] = static_cast<char>(i * 7 % 251);
+  write_file(folder_ / "korvash-launcher-1.2.0-linux-x86_64.tar.gz", package);
+  write_file(folder_ / "package.minisig", "untrusted comment: signature\n...\n");
+  Service service(data_, folder_ / "scratch",
+                  {"--launcher-version", "1.2.0", "--launcher-package",
+                   (folder_ / "korvash-launcher-1.2.0-linux-x86_64.tar.gz").string(), "--launcher-signature",
+                   (folder_ / "package.minisig").string()});
+  const auto feed = service.get_json("/api/launcherupdates/latest");
+  EXPECT_EQ(feed["version"], "1.2.0");
+  const auto& entry = feed["platforms"]["linux-x86_64"];
+  EXPECT_EQ(entry["signature"], "untrusted comment: signature\n...\n");
+  const std::string url = entry["url"];
+  ASSERT_THAT(url, StartsWith(service.base() + "/launcherupdates/"));
+  const auto downloaded = service.get(url.substr(service.base().size()));
+  ASSERT_TRUE(downloaded);
+  EXPECT_EQ(downloaded->status, 200);
+  EXPECT_TRUE(downloaded->body == package);
+  EXPECT_EQ(service.get("/launcherupdates/other.tar.gz")->status, 404);
+}
+
 TEST_F(CommunityServerTest, CommandLineAndDataMistakesAreRefused) {
   write_file(folder_ / "short-key", "too short");
   auto unknown_tag = json::parse(read_file(data_ / "mods.json"));
@@ -764,6 +788,10 @@ TEST_F(CommunityServerTest, CommandLineAndDataMistakesAreRefused) {
       {{"serve", (folder_ / "bad").string()}, "mod 3 has the unknown tag 7"},
       {{"serve", data_.string(), "--port", "1", "--port", "2"}, "The option `--port` is given twice."},
       {{"publish"}, "Unknown subcommand `publish`"},
+      {{"serve", data_.string(), "--launcher-version", "1.2.0"}, "go together"},
+      {{"serve", data_.string(), "--launcher-version", "1.2.0", "--launcher-package", data_.string(),
+        "--launcher-signature", (folder_ / "missing.minisig").string()},
+       "Failed to read the signature"},
   };
   for (auto [arguments, message] : cases) {
     arguments.insert(arguments.begin(), KORVASH_COMMUNITY_SERVER);

@@ -16,6 +16,8 @@ Usage:
   korvash-community-server serve <data-folder> [--port <number>] [--bind 127.0.0.1]
                            [--token-lifetime <seconds>] [--signing-key-file <file>]
                            [--outbox <folder>] [--fail <path pattern>=<failure>]...
+                           [--launcher-version <version> --launcher-package <file>
+                            --launcher-signature <file>]
   korvash-community-server hash-password      reads a password from the standard input and prints the
                                               passwordHash text for accounts.json
   korvash-community-server --help
@@ -44,6 +46,11 @@ it runs (accounts, verifications, gold, items, download counts) lives until the 
                   numbered file each; --outbox puts them elsewhere. Each is printed as well.
 Times are UTC texts such as 2024-05-01T18:30:00Z.
 
+The launcher's update feed, /api/launcherupdates/latest, offers the release that --launcher-version,
+--launcher-package (a package that scripts/package.sh made) and --launcher-signature (its minisign
+signature file) name, all three together, as the package for linux-x86_64 at
+/launcherupdates/<package file name>; without them it answers 204 (no release).
+
 Access tokens are JSON Web Tokens (HS256) with the claims accountId, username, email and exp; they
 expire after --token-lifetime seconds (900 by default; the launcher refreshes 5 minutes before expiry,
 so a lifetime of 300 or less makes it refresh again at once). A refresh token is good for one refresh.
@@ -67,14 +74,29 @@ namespace {
 constexpr int longest_token_lifetime = 30 * 24 * 3600;
 
 Result<ServeOptions> parse_serve(std::span<const std::string_view> arguments) {
-  static constexpr tools::OptionSpec known[] = {{"--port", true},           {"--bind", true},
-                                                {"--token-lifetime", true}, {"--signing-key-file", true},
-                                                {"--outbox", true},         {"--fail", true, true}};
+  static constexpr tools::OptionSpec known[] = {{"--port", true},
+                                                {"--bind", true},
+                                                {"--token-lifetime", true},
+                                                {"--signing-key-file", true},
+                                                {"--outbox", true},
+                                                {"--fail", true, true},
+                                                {"--launcher-version", true},
+                                                {"--launcher-package", true},
+                                                {"--launcher-signature", true}};
   auto parsed = tools::split_arguments(arguments, known);
   if (!parsed) return fail(std::move(parsed.error()));
   if (parsed->positional.size() != 1) return fail("serve takes one data folder.");
   ServeOptions options{.data_folder = std::string(parsed->positional[0])};
+  LauncherRelease release;
+  int release_parts = 0;
   for (const auto& [name, value] : parsed->options) {
+    if (name == "--launcher-version" || name == "--launcher-package" || name == "--launcher-signature") {
+      ++release_parts;
+      if (name == "--launcher-version") release.version = std::string(value);
+      if (name == "--launcher-package") release.package = std::string(value);
+      if (name == "--launcher-signature") release.signature = std::string(value);
+      continue;
+    }
     if (name == "--port") {
       const auto port = tools::parse_port(value);
       if (!port) return fail(std::move(port.error()));
@@ -97,6 +119,9 @@ Result<ServeOptions> parse_serve(std::span<const std::string_view> arguments) {
       options.failures.push_back(std::move(*rule));
     }
   }
+  if (release_parts != 0 && release_parts != 3)
+    return fail("--launcher-version, --launcher-package and --launcher-signature go together.");
+  if (release_parts == 3) options.launcher_release = std::move(release);
   return options;
 }
 

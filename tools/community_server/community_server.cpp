@@ -55,6 +55,8 @@ Result<> serve_community(const ServeOptions& options) {
   add_web_pages(router, accounts);
   add_item_routes(router, accounts, tokens);
   add_player_routes(router, accounts);
+  if (auto updates = add_launcher_update_routes(router, options.launcher_release, base); !updates)
+    return updates;
   add_content_routes(router, data->news, catalogue, data->public_folder);
 
   fmt::print("{}\n", base);

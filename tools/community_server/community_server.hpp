@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "failure_switches.hpp"
+#include "launcher_updates.hpp"
 #include "loopback_server.hpp"
 #include "platform/result.hpp"
 #include "time_text.hpp"
@@ -22,6 +23,7 @@ struct ServeOptions {
   std::optional<std::filesystem::path> signing_key_file;  // else a random key for this run
   std::optional<std::filesystem::path> outbox;            // else outbox/ in the data folder
   std::vector<FailureRule> failures;
+  std::optional<LauncherRelease> launcher_release;  // else the update feed offers none
 };
 
 // Loads the data folder, prints the base address as the first line of the standard output and serves

@@ -29,11 +29,18 @@ async function demoWithNews(items) {
   return folder;
 }
 
-export async function startCommunityServer({ tokenLifetime, news = [], dataFolder: given } = {}) {
+// `launcherRelease` ({ version, package, signature }: files) is offered on the launcher's update feed;
+// `failures` are --fail rules.
+export async function startCommunityServer({ tokenLifetime, news = [], dataFolder: given, launcherRelease, failures = [] } = {}) {
   const outbox = await mkdtemp(join(tmpdir(), 'korvash-outbox-'));
   const dataFolder = given ?? (news.length > 0 ? await demoWithNews(news) : demoFolder);
   const args = ['serve', dataFolder, '--outbox', outbox];
   if (tokenLifetime) args.push('--token-lifetime', String(tokenLifetime));
+  if (launcherRelease) {
+    const { version, package: file, signature } = launcherRelease;
+    args.push('--launcher-version', version, '--launcher-package', file, '--launcher-signature', signature);
+  }
+  for (const rule of failures) args.push('--fail', rule);
   const server = start(toolPath('KORVASH_COMMUNITY_SERVER'), args);
   const close = async () => {
     await end(server);

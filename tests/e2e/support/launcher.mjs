@@ -176,8 +176,9 @@ export async function attachDriver(env, inspector) {
 
 // The program started by WebKitWebDriver with --automation, its page loaded. Without `folders` it
 // gets fresh ones, removed when it is closed. `windowManager` puts one on the display first;
-// `beforeStart` runs with the program's environment once its session bus is there.
-export async function startLauncher({ folders: given, windowManager = false, beforeStart } = {}) {
+// `beforeStart` runs with the program's environment once its session bus is there. `binary` is the
+// program to start, by default the one under test.
+export async function startLauncher({ folders: given, windowManager = false, beforeStart, binary } = {}) {
   const folders = given ?? (await userFolders());
   // What the test started before the program (a service the program talks to) is the test's to end,
   // so it can outlive a restart of the program.
@@ -205,7 +206,7 @@ export async function startLauncher({ folders: given, windowManager = false, bef
     stopDriver = started.stop;
     env.DBUS_SESSION_BUS_ADDRESS = started.busAddress;
     await beforeStart?.(env);
-    driver = await newSession(started.port, { binary: launcherBinary(), args: ['--automation'] });
+    driver = await newSession(started.port, { binary: binary ?? launcherBinary(), args: ['--automation'] });
     await waitFor('the page and its bridge', () =>
       driver.executeScript('return document.readyState === "complete" && !!window.__KORVASH__'),
     );

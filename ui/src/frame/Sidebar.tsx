@@ -3,6 +3,7 @@ import { useTaskQueue } from '../queue/taskQueue';
 import { Tooltip } from '../dialogs/Tooltip';
 import { COMMUNITY_LINKS } from './communityLinks';
 import { ChatIcon, CodeIcon, DownloadIcon } from './icons';
+import { LauncherUpdateButton, LauncherVersion } from './LauncherVersion';
 import { SidebarEntry } from './SidebarEntry';
 import { UserBox } from './UserBox';
 
@@ -26,7 +27,9 @@ export function Sidebar() {
         </SidebarEntry>
         <UserBox />
         <footer className="sidebar__footer">
-          <div className="sidebar__version">{/* The launcher's version and its update control go here. */}</div>
+          <div className="sidebar__version">
+            <LauncherVersion />
+          </div>
           <div className="sidebar__links">
             {COMMUNITY_LINKS.map(({ label, href }) => (
               <Tooltip key={label} text={label}>
@@ -35,6 +38,7 @@ export function Sidebar() {
                 </a>
               </Tooltip>
             ))}
+            <LauncherUpdateButton />
           </div>
         </footer>
       </div>

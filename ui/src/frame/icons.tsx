@@ -70,3 +70,10 @@ export const CodeIcon = () => (
     <path d="M8.5 7L3.5 12l5 5M15.5 7l5 5-5 5M13.5 5l-3 14" />
   </Icon>
 );
+
+// A small warning triangle, after the version while an update waits.
+export const WarningIcon = () => (
+  <Icon size={13} strokeWidth={2.4}>
+    <path d="M10.3 3.9a2 2 0 0 1 3.4 0l7.9 13.6a2 2 0 0 1-1.7 3H4.1a2 2 0 0 1-1.7-3zM12 9.5v4M12 17.2v.1" />
+  </Icon>
+);

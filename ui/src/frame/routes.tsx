@@ -6,8 +6,8 @@ import { NewsArticlePage } from '../news/NewsArticlePage';
 import { ImportedModPage } from '../mods/pages/ImportedModPage';
 import { ModDetailPage } from '../mods/pages/ModDetailPage';
 import { DownloadsPage } from '../queue/DownloadsPage';
+import { SettingsPage } from '../settings/SettingsPage';
 import { MainLayout } from './MainLayout';
-import { PagePlaceholder } from './PagePlaceholder';
 import { RouteError } from './RouteError';
 import { SignedInOnly } from './SignedInOnly';
 
@@ -24,7 +24,7 @@ export const routes: RouteObject[] = [
       { path: 'k7/nightly', element: <EditionPage key="nightly" channelKey="nightly" /> },
       { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
       { path: 'queue', element: <DownloadsPage /> },
-      { path: 'settings', element: <PagePlaceholder title="Settings" /> },
+      { path: 'settings', element: <SettingsPage /> },
       { path: 'news/:id', element: <NewsArticlePage /> },
       { path: 'changelog/:channel', element: <ChangelogPage /> },
       { path: 'mods/custom/:modId', element: <ImportedModPage /> },

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/app_config.hpp"
+#include "framework/http_client.hpp"
+#include "framework/updater/update_feed.hpp"
+#include "platform/result.hpp"
+
+namespace korvash::framework {
+
+// The launcher's self-updater: reads the update feed through the page's scoped HTTP client, remembers
+// the update it offers when that is newer than the running version, and installs it into the per-user
+// installation the program runs from: downloaded into a temporary folder there, its signature verified
+// before anything is unpacked, then switched in (see PackageInstall). The answers come on the HTTP
+// client's thread, which also verifies and unpacks: nothing else waits on it while the launcher updates.
+class Updater {
+ public:
+  using CheckDone = std::move_only_function<void(Result<std::optional<UpdateSummary>>)>;
+  using InstallDone = std::move_only_function<void(Result<>)>;
+
+  // `program_file`: the real path of the running program, which tells the installation.
+  Updater(UpdaterConfig config, std::string running_version, std::filesystem::path program_file,
+          HttpClient& http);
+
+  // Reads the feed: the newer update it offers, or none.
+  void check(CheckDone done);
+  // Installs the update the last check found.
+  void install(InstallDone done);
+  // The program to start after an install, once one has switched in a new version.
+  std::optional<std::filesystem::path> installed_program() const;
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  HttpClient& http_;
+};
+
+}  // namespace korvash::framework
