@@ -73,6 +73,21 @@ describe('the sanitised HTML view', () => {
     await waitFor(() => expect(fake.opened).toEqual(['https://korvash.net/notes']));
   });
 
+  it.each([
+    { link: 'an SVG one', html: '<svg><a href="https://korvash.net/svg"><text>go</text></a></svg>' },
+    {
+      link: 'an SVG xlink one',
+      html: '<svg><a xlink:href="https://korvash.net/svg"><text>go</text></a></svg>',
+    },
+  ])('hands $link to the system browser too', async ({ html }) => {
+    const fake = installFakeServices();
+    const { getByText } = render(<SanitizedHtml dirtyHTML={html} />);
+    const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+    getByText('go').dispatchEvent(click);
+    expect(click.defaultPrevented).toBe(true);
+    await waitFor(() => expect(fake.opened).toEqual(['https://korvash.net/svg']));
+  });
+
   it('shows the text’s pictures from bytes read through the framework', async () => {
     const fake = installFakeServices({ 'GET /img/forge.webp': { body: btoa('RIFF-webp') } });
     const picture = '<img src="http://127.0.0.1:2/img/forge.webp" alt="forge">';
