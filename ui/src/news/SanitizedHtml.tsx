@@ -4,12 +4,28 @@ import { openExternal } from '../platform/shell';
 import { loadPicture } from '../community/remoteImages';
 import { REMOTE_SRC, sanitizeHtml } from './sanitize';
 
+const XLINK = 'http://www.w3.org/1999/xlink';
+
+// The address a link leads to, read from its attribute: an SVG link's `href` is no text, and may be an
+// xlink one.
+function linkAddress(link: Element): string | null {
+  const href = link.getAttribute('href') ?? link.getAttributeNS(XLINK, 'href');
+  if (href === null) return null;
+  try {
+    return new URL(href, link.baseURI).href;
+  } catch {
+    return null;
+  }
+}
+
 function openOutside(event: MouseEvent<HTMLElement>) {
-  const link = (event.target as Element).closest<HTMLAnchorElement | HTMLAreaElement>('a[href], area[href]');
+  const link = (event.target as Element).closest('a, area');
   if (!link || !event.currentTarget.contains(link)) return;
+  const address = linkAddress(link);
+  if (address === null) return;
   event.preventDefault();
-  openExternal(link.href).catch((failure: unknown) =>
-    writeLog('warn', `Could not open ${link.href}: ${String(failure)}`).catch(() => {}),
+  openExternal(address).catch((failure: unknown) =>
+    writeLog('warn', `Could not open ${address}: ${String(failure)}`).catch(() => {}),
   );
 }
 

@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { removeFakeBridge } from '../test/fakeBridge';
 import { installFakeServices } from '../test/fakeServices';
 import { forgetPictures } from '../community/remoteImages';
-import { LINK_REL, sanitizeHtml } from './sanitize';
+import { LINK_REL, REMOTE_SRC, sanitizeHtml } from './sanitize';
 import { SanitizedHtml } from './SanitizedHtml';
 
 declare global {
@@ -73,11 +73,43 @@ describe('the sanitised HTML view', () => {
     await waitFor(() => expect(fake.opened).toEqual(['https://korvash.net/notes']));
   });
 
+  it.each([
+    { link: 'an SVG one', html: '<svg><a href="https://korvash.net/svg"><text>go</text></a></svg>' },
+    {
+      link: 'an SVG xlink one',
+      html: '<svg><a xlink:href="https://korvash.net/svg"><text>go</text></a></svg>',
+    },
+  ])('hands $link to the system browser too', async ({ html }) => {
+    const fake = installFakeServices();
+    const { getByText } = render(<SanitizedHtml dirtyHTML={html} />);
+    const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+    getByText('go').dispatchEvent(click);
+    expect(click.defaultPrevented).toBe(true);
+    await waitFor(() => expect(fake.opened).toEqual(['https://korvash.net/svg']));
+  });
+
   it('shows the text’s pictures from bytes read through the framework', async () => {
     const fake = installFakeServices({ 'GET /img/forge.webp': { body: btoa('RIFF-webp') } });
     const picture = '<img src="http://127.0.0.1:2/img/forge.webp" alt="forge">';
     const { container } = render(<SanitizedHtml dirtyHTML={picture} />);
     await waitFor(() => expect(container.querySelector('img')!.getAttribute('src')).toMatch(/^blob:/));
     expect(fake.requests.map(({ path, method }) => `${method} ${path}`)).toEqual(['GET /img/forge.webp']);
+  });
+
+  it.each([
+    { case: 'in capitals with spaces around', src: ' HTTPS://korvash.net/a.png ' },
+    { case: 'with back slashes', src: 'https:\\\\korvash.net/a.png' },
+    { case: 'with a tab inside the scheme', src: 'ht\ttps://korvash.net/a.png' },
+    {
+      case: 'beside a srcset',
+      src: 'https://korvash.net/a.png',
+      more: 'srcset="https://korvash.net/b.png 1x" sizes="50vw"',
+    },
+  ])('leaves a picture $case no address of its own to read', ({ src, more = '' }) => {
+    const page = document.createElement('div');
+    page.innerHTML = sanitizeHtml(`<img src="${src}" ${more}>`);
+    const picture = page.querySelector('img')!;
+    expect(picture.getAttributeNames()).toEqual([REMOTE_SRC]);
+    expect(picture.getAttribute(REMOTE_SRC)).toBe('https://korvash.net/a.png');
   });
 });

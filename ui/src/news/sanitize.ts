@@ -6,7 +6,16 @@ export const LINK_REL = 'noreferrer noopener nofollow';
 // itself reaches no network address, so an <img src="https://…"> would never show.
 export const REMOTE_SRC = 'data-remote-src';
 
-const isWebAddress = (value: string) => /^https?:\/\//i.test(value.trim());
+// The web address a picture's `src` names, read as the browser reads it (so "HTTPS:\\host/x" or one with a
+// tab inside counts too); none for a relative or non-web one, which stays with the page.
+function webAddressOf(src: string): string | null {
+  try {
+    const url = new URL(src);
+    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
+  } catch {
+    return null;
+  }
+}
 
 // Every element that can carry a link target (links, areas, forms) opens outside the launcher, with
 // nothing of the launcher passed along.
@@ -17,10 +26,11 @@ DOMPurify.addHook('afterSanitizeAttributes', (node) => {
   }
   if (node.tagName === 'IMG') {
     node.removeAttribute(REMOTE_SRC);
-    const src = node.getAttribute('src');
-    if (src && isWebAddress(src)) {
-      node.setAttribute(REMOTE_SRC, src.trim());
-      node.removeAttribute('src');
+    const remote = webAddressOf(node.getAttribute('src') ?? '');
+    if (remote) {
+      node.setAttribute(REMOTE_SRC, remote);
+      // A candidate of srcset would win over the bytes read through the framework.
+      for (const name of ['src', 'srcset', 'sizes']) node.removeAttribute(name);
     }
   }
 });
