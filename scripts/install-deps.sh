@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs everything the launcher needs to build, run and be tested on a fresh Debian 12 machine:
-# the compilers and libraries from apt, then the front end's and the end-to-end tests' npm packages.
+# the compilers (clang with its sanitizer and fuzzer libraries for the sanitizer and fuzzing stages) and
+# libraries from apt, then the front end's and the end-to-end tests' npm packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
+  build-essential cmake ninja-build pkg-config git ca-certificates clang-16 libclang-rt-16-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libsecret-1-dev
   nlohmann-json3-dev libcurl4-openssl-dev libarchive-dev libssl-dev libpcre2-dev libicu-dev
   libspdlog-dev libfmt-dev libzstd-dev libbz2-dev

@@ -9,12 +9,11 @@
 #include "framework/bridge_codec.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-// JavaScriptCore keeps its heap where the leak checker does not look, so all of it looks leaked.
+// JavaScriptCore keeps its heap where the leak checker does not look, so all of it looks leaked. Defined
+// in every build, since clang has no macro that tells a build with the leak checker; others ignore it.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libjavascriptcoregtk-4.1.so\n";
 }
-#endif
 
 namespace korvash::framework {
 namespace {
