@@ -13,7 +13,7 @@ import { By } from 'selenium-webdriver';
 
 import { startCommunityServer } from './support/community_server.mjs';
 import { alive, attachDriver, launcherBinary, run, startLauncher, userFolders, waitFor } from './support/launcher.mjs';
-import { screenshot } from './support/page.mjs';
+import { click, screenshot } from './support/page.mjs';
 import { mainWindows } from './support/x11.mjs';
 
 const source = fileURLToPath(new URL('../..', import.meta.url));
@@ -124,7 +124,7 @@ test('1.1.0 finds 1.2.0, installs it on a click and starts again as 1.2.0', { ti
       (await readFile(`/proc/${launcher.pid}/environ`, 'utf8')).split('\0').map((entry) => entry.split(/=(.*)/s)),
     );
 
-    await driver.findElement(By.css('.launcher-version--update')).click();
+    await click(driver, By.css('.launcher-version--update'));
     await waitFor('the updating face', async () => (await footer(driver))?.text.includes('Updating...'));
     assert.equal((await footer(driver)).download, false);
     await screenshot(driver, 'footer-updating');
@@ -168,7 +168,7 @@ test('a package signed with another key is refused: the footer comes back and 1.
   try {
     const { driver } = launcher;
     await waitForUpdateFace(driver);
-    await driver.findElement(By.css('.launcher-version--update')).click();
+    await click(driver, By.css('.launcher-version--update'));
     // The refusal brings the controls back for another try.
     await waitFor('the updating face', async () => (await footer(driver))?.text.includes('Updating...')).catch(() => {});
     await waitForUpdateFace(driver);
