@@ -54,11 +54,15 @@ const face = '.play-button > button .button__base';
 
 // The page shown afresh, so the edition's status comes from the disk again.
 async function freshPage() {
+  // The refresh may return before the new document replaces the old one, or before it is drawn and so
+  // before its overlay is there: the new document's face comes with the overlay, which then has to go.
+  await driver.executeScript('window.__oldPage = true');
   await driver.navigate().refresh();
-  await overlayGone(driver);
+  await waitFor('the page afresh', () => driver.executeScript('return !window.__oldPage'));
   await waitFor('the Install face', () =>
     driver.executeScript('return document.querySelector(arguments[0])?.textContent.trim() === "Install"', face),
   );
+  await overlayGone(driver);
 }
 
 // Seconds of `download_and_install` alone, timed by the page.

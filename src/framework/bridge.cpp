@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "framework/app_scheme.hpp"
 #include "framework/bridge_script.hpp"
@@ -13,6 +14,9 @@
 
 namespace korvash::framework {
 namespace {
+
+// One frame of the display: the page cannot show events any faster.
+constexpr gint64 event_interval_us = 16'000;
 
 // 128 bits from the system's random source, as hexadecimal digits.
 std::string random_token() {
@@ -82,6 +86,7 @@ Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> ma
 }
 
 Bridge::~Bridge() {
+  if (flush_source_ != 0) g_source_remove(flush_source_);
   g_signal_handler_disconnect(content_, message_handler_);
   webkit_user_content_manager_unregister_script_message_handler(content_,
                                                                 std::string(bridge_channel).c_str());
@@ -120,11 +125,33 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
 void Bridge::complete(std::uint64_t id, const std::string& reply_text) {
   auto found = pending_.find(id);
   if (found == pending_.end()) return;
+  flush_events();
   found->second->send(reply_text);
   pending_.erase(found);
 }
 
-void Bridge::deliver_event(const std::string& script) {
+void Bridge::deliver_event(PageEvent event) {
+  waiting_events_.add(std::move(event));
+  if (flush_source_ != 0) return;
+  // The events that the main thread hands over in one go leave in one batch, the next frame's batch
+  // no earlier than a frame after the last.
+  const gint64 wait_us = last_flush_us_ + event_interval_us - g_get_monotonic_time();
+  const guint wait_ms = wait_us > 0 ? static_cast<guint>((wait_us + 999) / 1000) : 0;
+  flush_source_ = g_timeout_add(wait_ms, &Bridge::on_flush_due, this);
+}
+
+gboolean Bridge::on_flush_due(gpointer self) {
+  auto& bridge = *static_cast<Bridge*>(self);
+  bridge.flush_source_ = 0;
+  bridge.flush_events();
+  return G_SOURCE_REMOVE;
+}
+
+void Bridge::flush_events() {
+  if (flush_source_ != 0) g_source_remove(std::exchange(flush_source_, 0));
+  if (waiting_events_.empty()) return;
+  const std::string script = waiting_events_.take_script();
+  last_flush_us_ = g_get_monotonic_time();
   if (!page_is_ours()) return;
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, nullptr, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/bridge_codec.hpp"
+#include "framework/event_batch.hpp"
 #include "framework/invocation.hpp"
 #include "framework/main_thread.hpp"
 
@@ -32,8 +33,10 @@ class Bridge {
   ~Bridge();
 
   void attach(WebKitWebView* view);
-  // Runs an event's dispatch script in the page, if it is one of ours.
-  void deliver_event(const std::string& script);
+  // Runs an event's dispatch script in the page, if it is one of ours. Events are handed over in
+  // batches, at most one batch a frame, so a flood of progress costs the page one script a frame; a
+  // reply waits for the events sent before it.
+  void deliver_event(PageEvent event);
 
  private:
   class PendingReply;
@@ -42,6 +45,8 @@ class Bridge {
                              gpointer self);
   void receive(JSCValue* message, WebKitScriptMessageReply* reply);
   void complete(std::uint64_t id, const std::string& reply_text);
+  static gboolean on_flush_due(gpointer self);
+  void flush_events();
   bool page_is_ours() const;
   // The call's text when `message` is one of the page script's own, else nothing.
   std::optional<std::string> own_message(JSCValue* message) const;
@@ -54,6 +59,9 @@ class Bridge {
   gulong message_handler_ = 0;
   std::uint64_t next_id_ = 1;
   std::map<std::uint64_t, std::unique_ptr<PendingReply>> pending_;
+  EventBatch waiting_events_;
+  guint flush_source_ = 0;
+  gint64 last_flush_us_ = 0;
 };
 
 }  // namespace korvash::framework

@@ -1,14 +1,13 @@
 #include "framework/gtk_app_handle.hpp"
 
-#include "framework/bridge_codec.hpp"
 #include "framework/desktop_notification.hpp"
 
 namespace korvash::framework {
 
 void GtkAppHandle::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   // Encoded on the caller's thread; only the delivery waits for the user-interface thread.
-  main_thread_->post([self = shared_from_this(), script = event_dispatch_script(event, payload)] {
-    if (self->shell_.bridge != nullptr) self->shell_.bridge->deliver_event(script);
+  main_thread_->post([self = shared_from_this(), page = page_event(event, payload)]() mutable {
+    if (self->shell_.bridge != nullptr) self->shell_.bridge->deliver_event(std::move(page));
   });
 }
 

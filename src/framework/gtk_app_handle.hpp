@@ -23,6 +23,7 @@ struct Shell {
 
 // The application handle over GTK. Events may come from any thread; everything else belongs to the
 // user-interface thread. Once the application has ended, events are dropped and the other calls fail.
+// Progress that the page has not been shown yet gives way to newer progress of the same phase and total.
 class GtkAppHandle final : public AppHandle, public std::enable_shared_from_this<GtkAppHandle> {
  public:
   explicit GtkAppHandle(std::shared_ptr<MainThread> main_thread) : main_thread_(std::move(main_thread)) {}

@@ -59,9 +59,10 @@ async function progressDuring(action, isLast) {
   return { value, events };
 }
 
-// A download's events: one total for all, `current` rising to it and never above it.
+// A download's events: one total for all, `current` rising to it and never above it. A burst of progress
+// reaches the page as its newest event, so a quick download may show only its end.
 function assertDownloadProgress(events, total) {
-  assert.ok(events.length > 1, `a download of ${total} bytes in one piece`);
+  assert.ok(events.length >= 1, `a download of ${total} bytes without progress`);
   let previous = 0;
   for (const event of events) {
     assert.deepEqual(Object.keys(event).sort(), ['current', 'state', 'total']);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/bridge_codec.hpp"
+#include "framework/event_batch.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 // JavaScriptCore keeps its heap where the leak checker does not look, so all of it looks leaked. Defined
@@ -133,6 +134,20 @@ TEST_F(BridgeScript, ListenersGetEachPayloadUntilTheyUnlisten) {
   EXPECT_EQ(run("seen"),
             json::parse(R"([{"current":5,"state":"downloading"},{"__proto__":"kept as a key"}])"));
   EXPECT_EQ(run("Object.keys(seen[1])"), json::array({"__proto__"}));
+}
+
+TEST_F(BridgeScript, ABatchOfEventsRunsAsOneScriptInOrder) {
+  run(R"js(
+    globalThis.seen = [];
+    window.__KORVASH__.listen('progress_info', (payload) => seen.push(payload.state));
+    window.__KORVASH__.listen('tray-play', (payload) => { seen.push(payload); throw new Error('broken'); });
+  )js");
+  EventBatch batch;
+  batch.add(page_event("progress_info", {{"state", "downloading"}, {"total", 1}, {"current", 1}}));
+  batch.add(page_event("tray-play", "beta"));
+  batch.add(page_event("progress_info", {{"state", "installing"}, {"total", 0}, {"current", 0}}));
+  run(batch.take_script());
+  EXPECT_EQ(run("seen"), json::array({"downloading", "beta", "installing"}));
 }
 
 TEST_F(BridgeScript, AFailingListenerDoesNotStopTheOthers) {
