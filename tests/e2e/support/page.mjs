@@ -32,10 +32,18 @@ const passingClickErrors = new Set([
   'StaleElementReferenceError',
 ]);
 
+// True once nothing that holds the element is still moving in (a dialog zooming open): a click aimed
+// at where the element was drawn a moment before can miss it on a busy machine.
+const settledScript = `const element = arguments[0];
+  return document.getAnimations().every((animation) => animation.playState !== 'running'
+    || animation.effect?.getComputedTiming().iterations === Infinity
+    || !animation.effect?.target?.contains(element));`;
+
 export async function click(driver, locator) {
   await waitFor(`${locator} to be there, usable and clicked`, async () => {
     const [element] = await driver.findElements(locator);
     if (!element || !(await element.isEnabled())) return false;
+    if (!(await driver.executeScript(settledScript, element))) return false;
     try {
       await driver.executeScript("arguments[0].scrollIntoView({ block: 'nearest' })", element);
       await element.click();
