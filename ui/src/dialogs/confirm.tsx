@@ -13,12 +13,17 @@ interface ConfirmDialogProps {
   confirmColor?: ButtonColor;
 }
 
-export function ConfirmDialog({
-  title,
-  message,
-  confirmLabel = 'Confirm',
-  confirmColor = ButtonColor.RED,
-}: ConfirmDialogProps) {
+interface WarningDialogProps {
+  title: string;
+  confirmLabel: string;
+  confirmColor?: ButtonColor;
+  // What the dialog answers when the confirm button is pressed; Cancel and Escape answer nothing.
+  answer: () => unknown;
+  children: ReactNode;
+}
+
+// A question with a warning: "Cancel" beside the confirm button.
+export function WarningDialog({ title, confirmLabel, confirmColor = ButtonColor.RED, answer, children }: WarningDialogProps) {
   return (
     <DialogLayout
       title={title}
@@ -29,14 +34,22 @@ export function ConfirmDialog({
           <Button colour={ButtonColor.GRAY} onClick={() => closeDialog()}>
             Cancel
           </Button>
-          <Button colour={confirmColor} onClick={() => closeDialog(CONFIRMED)}>
+          <Button colour={confirmColor} onClick={() => closeDialog(answer())}>
             {confirmLabel}
           </Button>
         </>
       }
     >
-      <p>{message}</p>
+      {children}
     </DialogLayout>
+  );
+}
+
+export function ConfirmDialog({ title, message, confirmLabel = 'Confirm', confirmColor }: ConfirmDialogProps) {
+  return (
+    <WarningDialog title={title} confirmLabel={confirmLabel} confirmColor={confirmColor} answer={() => CONFIRMED}>
+      <p>{message}</p>
+    </WarningDialog>
   );
 }
 

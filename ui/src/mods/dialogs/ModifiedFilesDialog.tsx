@@ -1,4 +1,5 @@
-import { WarningDialog } from './WarningDialog';
+import { WarningDialog } from '../../dialogs/confirm';
+import './modDialogs.css';
 
 export const CONFIRMED = true;
 

@@ -1,6 +1,7 @@
 import { useState } from 'react';
+import { WarningDialog } from '../../dialogs/confirm';
 import { countOf } from '../plural';
-import { WarningDialog } from './WarningDialog';
+import './modDialogs.css';
 
 export type RemoveModAnswer = 'delete-files' | 'remove-only';
 
