@@ -10,9 +10,18 @@ export const OVERLAY_STEPS: readonly { afterMs: number; phase: OverlayPhase }[] 
   { afterMs: 500, phase: 'removed' },
 ];
 
+// How far the bar of the page's own overlay markup has grown: the script's overlay replaces that one
+// and carries its bar on from there rather than from 0.
+function barHeadStartMs(): number {
+  const time = document.querySelector('.loading-overlay__bar')?.getAnimations?.()[0]?.currentTime;
+  return typeof time === 'number' ? time : 0;
+}
+
 // Covers the window while the core fixes its folders; a failure goes to the root at once.
 export function LoadingOverlay({ onInitError }: { onInitError: (error: unknown) => void }) {
   const [phase, setPhase] = useState<OverlayPhase>('shown');
+  // Read while rendering, before the first commit takes the markup's overlay away.
+  const [barDelay] = useState(() => `${-barHeadStartMs()}ms`);
 
   useEffect(() => {
     const timers: ReturnType<typeof setTimeout>[] = [];
@@ -33,7 +42,7 @@ export function LoadingOverlay({ onInitError }: { onInitError: (error: unknown) 
   return (
     <div className={phase === 'fading' ? 'loading-overlay loading-overlay--fading' : 'loading-overlay'} role="status">
       <div className="loading-overlay__track">
-        <div className="loading-overlay__bar" />
+        <div className="loading-overlay__bar" style={{ animationDelay: barDelay }} />
       </div>
       <p className="loading-overlay__text">Loading...</p>
     </div>

@@ -56,6 +56,21 @@ describe('loading overlay', () => {
       expect(overlay()?.className ?? null).toBe(className);
     }
   });
+
+  it("carries the bar on from where the page's own overlay markup has grown it", async () => {
+    const markup = document.createElement('div');
+    markup.className = 'loading-overlay__bar';
+    markup.getAnimations = () => [{ currentTime: 420 } as Animation];
+    document.body.prepend(markup);
+    try {
+      startFrame();
+      await settle();
+      const bars = [...document.querySelectorAll<HTMLElement>('.loading-overlay__bar')];
+      expect(bars.at(-1)?.style.animationDelay).toBe('-420ms');
+    } finally {
+      markup.remove();
+    }
+  });
 });
 
 describe('init failure', () => {
