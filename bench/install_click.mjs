@@ -83,18 +83,14 @@ async function bridgeInstall() {
 // page changed anything and the web process's processor time meanwhile.
 async function clickInstall() {
   await driver.executeScript(`
-    const bench = (window.__bench = { start: 0, end: 0, redraws: 0 });
-    let changed = false;
+    const bench = (window.__bench = { start: 0, end: 0, frames: new Set() });
+    // The frames in which the page changed something, told by the time of each change: a loop of
+    // animation frames to count them would itself make the page draw every frame.
     new MutationObserver(() => {
-      changed = true;
-      if (!bench.end && document.querySelector(arguments[0])?.textContent.trim() === 'Play') bench.end = performance.now();
+      if (!bench.start || bench.end) return;
+      bench.frames.add(Math.floor(performance.now() / (1000 / 60)));
+      if (document.querySelector(arguments[0])?.textContent.trim() === 'Play') bench.end = performance.now();
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-    const frame = () => {
-      if (changed && bench.start && !bench.end) bench.redraws++;
-      changed = false;
-      if (!bench.end) requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
     document.addEventListener('click', () => (bench.start = performance.now()), { capture: true, once: true });`, face);
   const pid = webProcess();
   const cpuBefore = cpuSeconds(pid);
@@ -104,7 +100,9 @@ async function clickInstall() {
     const check = () => (window.__bench.end ? done() : setTimeout(check, 100));
     check();`);
   const cpu = cpuSeconds(pid) - cpuBefore;
-  const { start, end, redraws } = await driver.executeScript('return window.__bench');
+  const { start, end, redraws } = await driver.executeScript(
+    'const { start, end, frames } = window.__bench; return { start, end, redraws: frames.size };',
+  );
   const seconds = (end - start) / 1000;
   return { seconds, redrawsPerSecond: redraws / seconds, cpuShare: cpu / seconds };
 }
