@@ -1,5 +1,6 @@
 // The reference of bench/startup.sh: a bare GTK window of the launcher's size, filled by a web view
-// that shows one static page without a script, and nothing more. Same libraries, none of our work.
+// that shows one static page without a script, and nothing more. Same libraries, drawn the same way,
+// none of our work.
 //   bench_bare_web_view <page.html>
 // Prints "first contentful paint at <ms> ms since the epoch" once the page has painted its text.
 #include <gtk/gtk.h>
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 
+#include "framework/drawing_policy.hpp"
 #include "framework/first_paint_probe.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
@@ -33,7 +35,11 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1250, 700);
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   g_signal_connect(window, "destroy", G_CALLBACK(&gtk_main_quit), nullptr);
-  WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  // It draws as the launcher's web view does on this machine.
+  const korvash::platform::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_hardware_acceleration_policy(
+      settings.get(), korvash::framework::drawing_policy(korvash::framework::has_gpu_render_node()));
+  WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings.get()));
   korvash::framework::report_first_contentful_paint(view, [](double epoch_ms) {
     std::printf("first contentful paint at %.1f ms since the epoch\n", epoch_ms);
     std::fflush(stdout);
