@@ -29,11 +29,16 @@ function DialogHost() {
   );
 }
 
-// The pages with the one dialog host beside them.
+// The pages with the one dialog host beside them. An open dialog blurs the pages behind its overlay:
+// a filter on the pages themselves, which a web view drawing without a GPU draws too, where it leaves
+// out a backdrop filter on the overlay.
 export function DialogLayer({ children }: { children: ReactNode }) {
+  const open = useDialogStore((dialogs) => dialogs.open);
   return (
     <>
-      {children}
+      <div className={open ? 'dialog-layer__pages dialog-layer__pages--behind' : 'dialog-layer__pages'}>
+        {children}
+      </div>
       <DialogHost />
     </>
   );

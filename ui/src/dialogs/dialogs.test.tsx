@@ -24,15 +24,18 @@ function Hello({ name }: { name: string }) {
 }
 
 describe('openDialog', () => {
-  it('answers the value the dialog closes with and shows the view with its properties', async () => {
+  it('answers the value the dialog closes with and shows the view with its properties, the pages blurred behind it', async () => {
     renderHost();
     let answer!: Promise<unknown>;
+    const pages = screen.getByText('page').parentElement;
     act(() => void (answer = openDialog(Hello, { name: 'Ada' })));
     expect(screen.getByRole('dialog', { name: 'Hello Ada' })).toBeTruthy();
+    expect(pages?.classList.contains('dialog-layer__pages--behind')).toBe(true);
 
     act(() => closeDialog('done'));
     await expect(answer).resolves.toBe('done');
     expect(screen.queryByRole('dialog')).toBeNull();
+    expect(pages?.classList.contains('dialog-layer__pages--behind')).toBe(false);
     expect(useDialogStore.getState()).toMatchObject({ open: false, output: 'done' });
   });
 
