@@ -145,10 +145,17 @@ test('start_dragging moves the window from the press that began it, and only whi
   await xdotool(launcher.display, 'mousemove', String(pressedAt.x + 20), String(pressedAt.y));
   assert.deepEqual(await launcher.invoke('framework:window|start_dragging'), { ok: true, value: null });
   await xdotool(launcher.display, 'mousemove', String(pressedAt.x + 120), String(pressedAt.y + 60));
-  await waitFor('the window to follow the pointer', async () => (await place()).x !== start.x);
+  // Released only once the window is there: on a busy machine the window manager may take the release
+  // before the last motion, and the window would stop short of where the pointer went.
+  const followed = { x: start.x + 120, y: start.y + 60 };
+  let last;
+  await waitFor('the window to follow the pointer', async () => {
+    last = await place();
+    return last.x === followed.x && last.y === followed.y;
+  }).catch(() => assert.deepEqual(last, followed));
   await release();
   const moved = await settled();
-  assert.deepEqual(moved, { x: start.x + 120, y: start.y + 60 });
+  assert.deepEqual(moved, followed);
 
   // Let go before the call: nothing moves, and the press is not used again.
   await press({ x: moved.x + 300, y: moved.y + 10 });
