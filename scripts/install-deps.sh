@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates clang-16 libclang-rt-16-dev
+  build-essential cmake ninja-build ccache pkg-config git ca-certificates clang-16 libclang-rt-16-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libsecret-1-dev
   nlohmann-json3-dev libcurl4-openssl-dev libarchive-dev libssl-dev libpcre2-dev libicu-dev
   libspdlog-dev libfmt-dev libzstd-dev libbz2-dev

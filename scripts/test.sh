@@ -27,12 +27,26 @@ stage() {
 }
 
 # build <folder> <targets> <options…>: configures the folder and builds the targets (all: everything).
+# Both are unity builds: CMake compiles each batch of up to eight sources of a target as one file, so
+# the large headers (the JSON library, fmt, spdlog, GoogleTest, cpp-httplib) are read and their
+# templates compiled once a batch instead of once a file.
 build() {
-  cmake -S . -B "$1" -G Ninja -DKORVASH_WERROR=ON "${@:3}" && ninja -C "$1" $2
+  cmake -S . -B "$1" -G Ninja -DKORVASH_WERROR=ON -DCMAKE_UNITY_BUILD=ON "${@:3}" && ninja -C "$1" $2
 }
-sanitized=(-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DKORVASH_SANITIZE=ON -DKORVASH_FUZZ=ON)
+# The sanitizer build keeps its asserts but optimises a little, as AddressSanitizer's makers advise,
+# which makes its tests much faster; line tables alone still put files and lines into the reports.
+sanitized=(-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only"
+           -DKORVASH_SANITIZE=ON -DKORVASH_FUZZ=ON)
 
-stage "build" build build/test all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVASH_BUILD_BENCH=ON
+# The end-to-end tests build the launcher's packages in a folder of their own, configured as the tested
+# build is (tests/e2e/self_update.test.mjs): a compiler cache of this run's own hands them what the
+# tested build compiled. Paths below the tree count as relative ones, so that both folders share it.
+export CCACHE_DIR=$PWD/build/ccache CCACHE_BASEDIR=$PWD CCACHE_DEPEND=true
+
+# Optimised as RelWithDebInfo is (-O2, no asserts) but without its debug information, which no stage
+# reads and which costs about a quarter of the compile time.
+stage "build" build build/test all -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKORVASH_BUILD_BENCH=ON
 stage "C++ tests" ctest --test-dir build/test --output-on-failure --timeout 600 -j "$jobs"
 stage "front-end tests" bash -c 'cd ui && npm test'
 stage "end-to-end tests" scripts/e2e.sh build/test/src/main/korvash-launcher

@@ -18,7 +18,7 @@ enum class Slot { Manifest, Version, Files, File, Sha256, Size, Ignored };
 enum class Record { None, Manifest, Files, File };
 
 // A key a record knows, and whether the record has given it yet.
-struct Field {
+struct KnownKey {
   std::string_view name;
   Slot slot;
   bool given = false;
@@ -129,7 +129,7 @@ class ManifestReader final : public StrictJsonReader {
     return true;
   }
 
-  bool take_key(std::span<Field> fields, const std::string& name) {
+  bool take_key(std::span<KnownKey> fields, const std::string& name) {
     for (auto& field : fields) {
       if (field.name != name) continue;
       if (field.given) return reject_duplicate_key(name);
@@ -141,7 +141,7 @@ class ManifestReader final : public StrictJsonReader {
     slot_ = Slot::Ignored;
     return true;
   }
-  bool all_given(std::span<const Field> fields) {
+  bool all_given(std::span<const KnownKey> fields) {
     for (const auto& field : fields) {
       if (!field.given) return reject(fmt::format("missing field `{}`", field.name));
     }
@@ -170,8 +170,8 @@ class ManifestReader final : public StrictJsonReader {
     }
   }
 
-  std::array<Field, 2> manifest_fields_{{{"version", Slot::Version}, {"files", Slot::Files}}};
-  std::array<Field, 2> file_fields_{{{"sha256", Slot::Sha256}, {"size", Slot::Size}}};
+  std::array<KnownKey, 2> manifest_fields_{{{"version", Slot::Version}, {"files", Slot::Files}}};
+  std::array<KnownKey, 2> file_fields_{{{"sha256", Slot::Sha256}, {"size", Slot::Size}}};
   Slot slot_ = Slot::Manifest;
   Record record_ = Record::None;
   std::size_t ignored_depth_ = 0;  // more than 0 inside a value under an unknown key

@@ -13,7 +13,7 @@ namespace korvash::framework {
 namespace {
 
 constexpr std::string_view not_found_text = "Not found";
-constexpr std::string_view page = "index.html";
+constexpr std::string_view index_page = "index.html";
 
 FrontEndResponse not_found() {
   return {404, "text/plain",
@@ -53,7 +53,7 @@ FrontEndResponse serve_front_end(std::span<const EmbeddedFile> files, std::strin
   if (const EmbeddedFile* file = find_embedded_file(files, name)) return found(*file);
   const bool has_extension = name.substr(name.find_last_of('/') + 1).contains('.');
   if (has_extension) return not_found();
-  const EmbeddedFile* index = find_embedded_file(files, page);
+  const EmbeddedFile* index = find_embedded_file(files, index_page);
   return index != nullptr ? found(*index) : not_found();
 }
 

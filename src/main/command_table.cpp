@@ -28,10 +28,9 @@
 namespace korvash {
 namespace {
 
-using enum Runs;
-using namespace arg;
-
 std::vector<Command> build_table() {
+  using enum Runs;
+  using namespace arg;
   return {
       // The launcher core.
       command("init", task, init, state),

@@ -12,7 +12,7 @@
 namespace korvash {
 namespace {
 
-Result<> write_all(int fd, std::string_view text) {
+Result<> write_settings_text(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
@@ -40,7 +40,7 @@ Result<> save_settings(const LauncherState& state) {
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("Failed to create settings file.\n" + platform::last_os_error_text());
 
-  auto written = write_all(fd, serialize_settings(state.settings));
+  auto written = write_settings_text(fd, serialize_settings(state.settings));
   if (::close(fd) != 0 && written) written = fail(platform::last_os_error_text());
   if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
     written = fail(platform::last_os_error_text());

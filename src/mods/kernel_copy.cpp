@@ -11,12 +11,10 @@
 #include <expected>
 #include <utility>
 
+#include "platform/os_error.hpp"
+
 namespace korvash {
 namespace {
-
-std::error_code last_error() {
-  return {errno, std::system_category()};
-}
 
 class Descriptor {
  public:
@@ -31,7 +29,7 @@ class Descriptor {
   // Closes now, so that a late write error of the file system is reported.
   std::error_code close() {
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) return last_error();
+    if (::close(fd) != 0) return platform::last_os_error();
     return {};
   }
 
@@ -57,7 +55,7 @@ std::expected<RangeCopy, std::error_code> copy_with_range(int in, int out, off_t
     if (count < 0) {
       if (errno == EINTR) continue;
       if (copied == 0 && copy_range_unsupported(errno)) return RangeCopy::unsupported;
-      return std::unexpected(last_error());
+      return std::unexpected(platform::last_os_error());
     }
     if (count == 0) {
       if (copied == 0 && size > 0) return RangeCopy::unsupported;
@@ -73,14 +71,14 @@ std::error_code copy_with_loop(int in, int out) {
     const ssize_t count = ::read(in, buffer.data(), buffer.size());
     if (count < 0) {
       if (errno == EINTR) continue;
-      return last_error();
+      return platform::last_os_error();
     }
     if (count == 0) return {};
     for (ssize_t written = 0; written < count;) {
       const ssize_t step = ::write(out, buffer.data() + written, static_cast<std::size_t>(count - written));
       if (step < 0) {
         if (errno == EINTR) continue;
-        return last_error();
+        return platform::last_os_error();
       }
       written += step;
     }
@@ -102,14 +100,14 @@ std::error_code copy_contents(int in, int out, off_t size) {
 std::error_code kernel_copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   // Non-blocking, so a named pipe in the source's place is refused below rather than waited on.
   Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!in.is_open()) return last_error();
+  if (!in.is_open()) return platform::last_os_error();
   struct stat source {};
-  if (::fstat(in.get(), &source) != 0) return last_error();
+  if (::fstat(in.get(), &source) != 0) return platform::last_os_error();
   if (S_ISDIR(source.st_mode)) return std::make_error_code(std::errc::is_a_directory);
   if (!S_ISREG(source.st_mode)) return std::make_error_code(std::errc::invalid_argument);
 
   Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, source.st_mode & 0777));
-  if (!out.is_open()) return last_error();
+  if (!out.is_open()) return platform::last_os_error();
   if (auto error = copy_contents(in.get(), out.get(), source.st_size)) return error;
   return out.close();
 }

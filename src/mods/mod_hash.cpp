@@ -17,11 +17,11 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = 8192;
 
-struct DigestContextFree {
+struct Sha256ContextFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
-std::string lower_hex(const unsigned char* bytes, unsigned int length) {
+std::string hex_digits(const unsigned char* bytes, unsigned int length) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string text;
   text.reserve(length * 2);
@@ -48,7 +48,7 @@ Result<std::string> sha256_file_hex(const std::filesystem::path& path) {
     return fail(open_failure(shown, platform::last_os_error_text()));
   if (S_ISDIR(opened.st_mode)) return fail(open_failure(shown, platform::os_error_text(EISDIR)));
 
-  std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+  std::unique_ptr<EVP_MD_CTX, Sha256ContextFree> context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return fail(
         fmt::format("Failed to read file for hashing: {}\n{}", shown, platform::os_error_text(ENOMEM)));
@@ -67,7 +67,7 @@ Result<std::string> sha256_file_hex(const std::filesystem::path& path) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   EVP_DigestFinal_ex(context.get(), digest.data(), &length);
-  return lower_hex(digest.data(), length);
+  return hex_digits(digest.data(), length);
 }
 
 Result<std::string> hash_file(std::string path) {

@@ -8,14 +8,14 @@ namespace {
 
 using Components = std::vector<std::string_view>;
 
-bool is_ascii_letter(char c) {
+bool is_drive_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // A leading "C:" would make the component a drive of its own on Windows, replacing the whole path
 // it is joined to.
 std::string_view without_drive(std::string_view component) {
-  while (component.size() >= 2 && is_ascii_letter(component[0]) && component[1] == ':') {
+  while (component.size() >= 2 && is_drive_letter(component[0]) && component[1] == ':') {
     component.remove_prefix(2);
   }
   return component;
@@ -45,7 +45,7 @@ bool sits_in_one_folder(const std::vector<PackageEntryName>& entries, const std:
 }
 
 // Entry names are UTF-8 on every system, so they are handed over as UTF-8.
-std::filesystem::path utf8_path(std::string_view text) {
+std::filesystem::path utf8_entry_path(std::string_view text) {
   return std::u8string(text.begin(), text.end());
 }
 
@@ -68,7 +68,7 @@ std::vector<std::optional<std::filesystem::path>> package_entry_places(
     std::filesystem::path place;
     for (auto component = components.begin() + static_cast<std::ptrdiff_t>(dropped);
          component != components.end(); ++component) {
-      place /= utf8_path(*component);
+      place /= utf8_entry_path(*component);
     }
     places.emplace_back(std::move(place));
   }

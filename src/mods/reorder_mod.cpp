@@ -35,8 +35,8 @@ std::vector<std::string> staged_archives(const fs::path& staging) {
 }
 
 // The copy deployed for `load_order`: under its ordered name, else under the plain ordered name.
-std::optional<fs::path> deployed_copy(const fs::path& game, const std::string& staged_name,
-                                      std::uint32_t load_order) {
+std::optional<fs::path> deployed_archive_copy(const fs::path& game, const std::string& staged_name,
+                                              std::uint32_t load_order) {
   auto ordered = game / ordered_file_name(staged_name, load_order);
   if (path_exists(ordered)) return ordered;
   auto plain = game / plain_ordered_file_name(staged_name, load_order);
@@ -70,7 +70,7 @@ Result<> rename_archive_copies(const State& state, const std::string& profile, c
   // Each rename done so far, as (target, source), for putting them back.
   std::vector<std::pair<fs::path, fs::path>> renamed;
   for (const auto& name : staged_archives(folders->staging)) {
-    auto source = deployed_copy(game, name, load_order);
+    auto source = deployed_archive_copy(game, name, load_order);
     if (!source) continue;
     auto target = game / target_name(name);
     if (*source == target) continue;

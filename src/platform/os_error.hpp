@@ -12,4 +12,7 @@ inline std::string os_error_text(const std::error_code& error) { return os_error
 // The same for the calling thread's current errno.
 std::string last_os_error_text();
 
+// The calling thread's current errno as an error code.
+std::error_code last_os_error();
+
 }  // namespace korvash::platform

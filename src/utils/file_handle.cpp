@@ -2,17 +2,15 @@
 
 #include <cerrno>
 
+#include "platform/os_error.hpp"
+
 namespace korvash {
 namespace {
-
-std::error_code last_error() {
-  return {errno, std::system_category()};
-}
 
 // "e" keeps the descriptor from leaking into the games and installers the launcher starts.
 std::expected<File, std::error_code> open_unbuffered(const std::filesystem::path& path, const char* mode) {
   File file(std::fopen(path.c_str(), mode));
-  if (!file) return std::unexpected(last_error());
+  if (!file) return std::unexpected(platform::last_os_error());
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
   return file;
 }
@@ -29,7 +27,7 @@ std::expected<File, std::error_code> create_file_for_write(const std::filesystem
 
 std::error_code close_file(File file) {
   if (!file) return {};
-  if (std::fclose(file.release()) != 0) return last_error();
+  if (std::fclose(file.release()) != 0) return platform::last_os_error();
   return {};
 }
 

@@ -12,10 +12,10 @@
 namespace korvash {
 namespace {
 
-struct UrlFree {
+struct ParsedUrlFree {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
-struct CurlTextFree {
+struct UrlPartFree {
   void operator()(char* text) const { curl_free(text); }
 };
 
@@ -23,11 +23,11 @@ struct CurlTextFree {
 std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
   char* text = nullptr;
   if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
-  const std::unique_ptr<char, CurlTextFree> owned(text);
+  const std::unique_ptr<char, UrlPartFree> owned(text);
   return std::string(text);
 }
 
-std::string lower_case(std::string text) {
+std::string ascii_lower_case(std::string text) {
   std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
@@ -35,7 +35,7 @@ std::string lower_case(std::string text) {
 }  // namespace
 
 Result<WebAddress> parse_web_address(std::string_view text) {
-  const std::unique_ptr<CURLU, UrlFree> url(curl_url());
+  const std::unique_ptr<CURLU, ParsedUrlFree> url(curl_url());
   // libcurl reads up to a NUL; an address holding one is not the address it would request.
   if (url == nullptr || text.find('\0') != std::string_view::npos ||
       curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), 0) != CURLUE_OK)
@@ -47,8 +47,8 @@ Result<WebAddress> parse_web_address(std::string_view text) {
   if (!whole || !scheme || !host || host->empty() || !port) return fail("it is not an absolute web address");
   return WebAddress{
       .url = std::move(*whole),
-      .scheme = lower_case(std::move(*scheme)),
-      .host = lower_case(std::move(*host)),
+      .scheme = ascii_lower_case(std::move(*scheme)),
+      .host = ascii_lower_case(std::move(*host)),
       .port = std::stol(*port),
       .has_user_info = part(url.get(), CURLUPART_USER).has_value() ||
                        part(url.get(), CURLUPART_PASSWORD).has_value() ||

@@ -90,12 +90,12 @@ class LaunchTest : public ::testing::Test {
   std::string printed;
 };
 
-struct LayoutCase {
+struct GameLayoutCase {
   const char* name;
   fs::path game_exe;  // relative to the install folder
 };
 
-class LaunchLayoutTest : public LaunchTest, public ::testing::WithParamInterface<LayoutCase> {};
+class LaunchLayoutTest : public LaunchTest, public ::testing::WithParamInterface<GameLayoutCase> {};
 
 TEST_P(LaunchLayoutTest, GameRunsInItsFolderWithAutoexecReplacedAndItsExitIsReportedOnce) {
   const auto exe = install / GetParam().game_exe;
@@ -117,9 +117,9 @@ TEST_P(LaunchLayoutTest, GameRunsInItsFolderWithAutoexecReplacedAndItsExitIsRepo
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LaunchLayoutTest,
-                         ::testing::Values(LayoutCase{"InInstallFolder", "korvash.exe"},
-                                           LayoutCase{"OneFolderDown",
-                                                      "Korvash - A Withered Vow/korvash.exe"}),
+                         ::testing::Values(GameLayoutCase{"InInstallFolder", "korvash.exe"},
+                                           GameLayoutCase{"OneFolderDown",
+                                                          "Korvash - A Withered Vow/korvash.exe"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 struct FailureCase {

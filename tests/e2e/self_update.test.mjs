@@ -34,7 +34,9 @@ before(async () => {
   const cache = await readFile(join(testedBuild, 'CMakeCache.txt'), 'utf8');
   const setting = (name) => cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'))?.[1] ?? '';
   const options = ['-DKORVASH_BUILD_TESTS=OFF'];
-  for (const name of ['CMAKE_BUILD_TYPE', 'CMAKE_CXX_COMPILER_LAUNCHER', 'KORVASH_WERROR', 'KORVASH_SANITIZE']) {
+  const flags = `CMAKE_CXX_FLAGS_${setting('CMAKE_BUILD_TYPE').toUpperCase()}`;
+  for (const name of ['CMAKE_BUILD_TYPE', flags, 'CMAKE_CXX_COMPILER_LAUNCHER', 'CMAKE_UNITY_BUILD', 'KORVASH_WERROR',
+    'KORVASH_SANITIZE']) {
     if (setting(name)) options.push(`-D${name}=${setting(name)}`);
   }
   for (const version of ['1.1.0', '1.2.0']) {

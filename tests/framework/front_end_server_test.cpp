@@ -13,7 +13,7 @@ std::span<const unsigned char> bytes(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
-std::string text(std::span<const unsigned char> body) {
+std::string body_text(std::span<const unsigned char> body) {
   return {body.begin(), body.end()};
 }
 
@@ -27,18 +27,18 @@ TEST(FrontEndServer, ServesStoredFilesWithTheirType) {
   auto page = serve_front_end(files, "/index.html");
   EXPECT_EQ(page.status, 200);
   EXPECT_EQ(page.content_type, "text/html");
-  EXPECT_EQ(text(page.body), "<!doctype html>");
+  EXPECT_EQ(body_text(page.body), "<!doctype html>");
 
   auto script = serve_front_end(files, "/assets/index.js");
   EXPECT_EQ(script.status, 200);
   EXPECT_EQ(script.content_type, "text/javascript");
-  EXPECT_EQ(text(script.body), "export {};");
+  EXPECT_EQ(body_text(script.body), "export {};");
 }
 
 TEST(FrontEndServer, DecodesPercentEscapes) {
   auto style = serve_front_end(files, "/assets/a%20b.css");
   EXPECT_EQ(style.status, 200);
-  EXPECT_EQ(text(style.body), "body{}");
+  EXPECT_EQ(body_text(style.body), "body{}");
 }
 
 TEST(FrontEndServer, ARouteOfThePageGetsThePage) {
@@ -46,7 +46,7 @@ TEST(FrontEndServer, ARouteOfThePageGetsThePage) {
     auto answer = serve_front_end(files, path);
     EXPECT_EQ(answer.status, 200) << path;
     EXPECT_EQ(answer.content_type, "text/html") << path;
-    EXPECT_EQ(text(answer.body), "<!doctype html>") << path;
+    EXPECT_EQ(body_text(answer.body), "<!doctype html>") << path;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(FrontEndServer, MissingFilesAndClimbsAreNotFound) {
     auto answer = serve_front_end(files, path);
     EXPECT_EQ(answer.status, 404) << path;
     EXPECT_EQ(answer.content_type, "text/plain") << path;
-    EXPECT_EQ(text(answer.body), "Not found") << path;
+    EXPECT_EQ(body_text(answer.body), "Not found") << path;
   }
 }
 

@@ -24,14 +24,14 @@ namespace fs = std::filesystem;
 using testing::TempFolder;
 using namespace std::chrono_literals;
 
-const char* const app_id = "net.example.app";
+const char* const test_app_id = "net.example.app";
 
 // What a later start of the program does, in a process of its own: 0 when it handed over, 1 when it
 // became the first instance itself, 2 when it failed.
 pid_t later_start(const fs::path& folder, std::chrono::milliseconds patience = 10s) {
   const pid_t child = ::fork();
   if (child == 0) {
-    auto claimed = SingleInstance::claim(folder, app_id, patience);
+    auto claimed = SingleInstance::claim(folder, test_app_id, patience);
     ::_exit(!claimed ? 2 : *claimed ? 1 : 0);
   }
   return child;
@@ -48,7 +48,7 @@ int serve_until_exit(pid_t child) {
 
 TEST(SingleInstance, ALaterStartAsksTheFirstToComeForwardAndEnds) {
   TempFolder runtime;
-  auto first = SingleInstance::claim(runtime.path(), app_id);
+  auto first = SingleInstance::claim(runtime.path(), test_app_id);
   ASSERT_TRUE(first && *first);
   int activations = 0;
   (*first)->watch([&] { ++activations; });
@@ -86,13 +86,13 @@ bool closed_within(int fd, std::chrono::milliseconds limit) {
 // connections forever; the next start is answered all the same.
 TEST(SingleInstance, AClientThatStaysSilentIsDropped) {
   TempFolder runtime;
-  auto first = SingleInstance::claim(runtime.path(), app_id);
+  auto first = SingleInstance::claim(runtime.path(), test_app_id);
   ASSERT_TRUE(first && *first);
   int activations = 0;
   (*first)->watch([&] { ++activations; }, 100ms);
 
   for (std::string_view sent : {"", "activ"}) {
-    auto client = stalled_client(runtime / (std::string(app_id) + ".sock"), sent);
+    auto client = stalled_client(runtime / (std::string(test_app_id) + ".sock"), sent);
     EXPECT_TRUE(closed_within(client.get(), 5s)) << "after \"" << sent << "\"";
   }
   EXPECT_EQ(activations, 0);
@@ -103,14 +103,14 @@ TEST(SingleInstance, AClientThatStaysSilentIsDropped) {
 TEST(SingleInstance, InstancesInDifferentRuntimeFoldersAreIndependent) {
   TempFolder one;
   TempFolder other;
-  auto first = SingleInstance::claim(one.path(), app_id);
+  auto first = SingleInstance::claim(one.path(), test_app_id);
   ASSERT_TRUE(first && *first);
   EXPECT_EQ(serve_until_exit(later_start(other.path())), 1);
 }
 
 TEST(SingleInstance, TheSocketOfAnEndedInstanceIsReplaced) {
   TempFolder runtime;
-  const auto socket_path = runtime / (std::string(app_id) + ".sock");
+  const auto socket_path = runtime / (std::string(test_app_id) + ".sock");
   {  // a socket file that nobody listens on any more, as a crash leaves it
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -120,7 +120,7 @@ TEST(SingleInstance, TheSocketOfAnEndedInstanceIsReplaced) {
     ::close(fd);
   }
   ASSERT_TRUE(fs::exists(socket_path));
-  auto first = SingleInstance::claim(runtime.path(), app_id);
+  auto first = SingleInstance::claim(runtime.path(), test_app_id);
   ASSERT_TRUE(first && *first) << (first ? "" : first.error());
   (*first)->watch([] {});
   EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 0);
@@ -129,17 +129,17 @@ TEST(SingleInstance, TheSocketOfAnEndedInstanceIsReplaced) {
 TEST(SingleInstance, TheFirstInstanceRemovesItsSocketWhenItEnds) {
   TempFolder runtime;
   {
-    auto first = SingleInstance::claim(runtime.path(), app_id);
+    auto first = SingleInstance::claim(runtime.path(), test_app_id);
     ASSERT_TRUE(first && *first);
   }
-  EXPECT_FALSE(fs::exists(runtime / (std::string(app_id) + ".sock")));
+  EXPECT_FALSE(fs::exists(runtime / (std::string(test_app_id) + ".sock")));
   EXPECT_EQ(serve_until_exit(later_start(runtime.path())), 1);
 }
 
 TEST(SingleInstance, ALockHolderThatNeverAnswersIsReported) {
   TempFolder runtime;
   // Holds the lock like a first instance stuck before it listens.
-  const int lock = ::open((runtime / (std::string(app_id) + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
+  const int lock = ::open((runtime / (std::string(test_app_id) + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   EXPECT_EQ(serve_until_exit(later_start(runtime.path(), 100ms)), 2);
   ::close(lock);

@@ -19,7 +19,7 @@ std::string read_as(const json& arguments) {
   }
 }
 
-struct Case {
+struct ArgumentCase {
   const char* arguments;
   std::string expected;
 };
@@ -27,7 +27,7 @@ struct Case {
 std::string rejected(std::string_view detail) { return "invalid args `key` for command `cmd`: " + std::string(detail); }
 const std::string kMissing = rejected("command cmd missing required key key");
 
-void check(const std::vector<Case>& cases, std::string (*read)(const json&)) {
+void check(const std::vector<ArgumentCase>& cases, std::string (*read)(const json&)) {
   for (const auto& c : cases) EXPECT_EQ(read(json::parse(c.arguments)), c.expected) << c.arguments;
 }
 

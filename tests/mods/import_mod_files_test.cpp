@@ -16,7 +16,7 @@ using testing::snapshot;
 using ::testing::StartsWith;
 using Files = std::map<std::string, std::string>;
 
-constexpr const char* kSha256OfAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+constexpr const char* kImportedSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 class ImportModFilesTest : public ModFolderTest {
  protected:
@@ -36,7 +36,7 @@ TEST_F(ImportModFilesTest, TheFilesMoveIntoTheStagingFolderAndAreDescribed) {
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(*reply,
             (std::vector<InstalledModFile>{
-                {.filename = "cool.K7Z", .hash = kSha256OfAbc, .type = "k7z", .enabled = true, .size = 3},
+                {.filename = "cool.K7Z", .hash = kImportedSha256, .type = "k7z", .enabled = true, .size = 3},
                 {.filename = "noext",
                  .hash = "88d4266fd4e6338d13b845fcf289579d209c897823b9217da3e161936f031589",
                  .type = "",

@@ -30,7 +30,7 @@ std::string read(const std::string& text) {
   return manifest ? json(*manifest).dump() : "error: " + manifest.error();
 }
 
-struct Case {
+struct ReadCase {
   std::string text;
   std::string expected;
 };
@@ -47,7 +47,7 @@ const std::string kReadFile =
     R"("version":1})";
 
 TEST(ReadModManifest, AcceptsObjectsInAnyKeyOrderAndSkipsUnknownKeys) {
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {R"({"version":1,"mods":[]})", kEmpty},
       {R"({"mods":[],"extra":{"deep":[1,{"x":null}]},"version":7,"ignoredFiles":["a","b"],"Version":"x"})",
        R"({"ignoredFiles":["a","b"],"mods":[],"version":7})"},
@@ -70,7 +70,7 @@ TEST(ReadModManifest, AcceptsObjectsInAnyKeyOrderAndSkipsUnknownKeys) {
 }
 
 TEST(ReadModManifest, AcceptsTheArrayFormWithTrailingDefaultsLeftOut) {
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {R"([1,[]])", kEmpty},
       {R"([1,[],["x"]])", R"({"ignoredFiles":["x"],"mods":[],"version":1})"},
       {manifest_with_mod(R"(["m",null,"N","A","1",null,true,1,[],false,false,"t"])"), kReadMod},
@@ -82,7 +82,7 @@ TEST(ReadModManifest, AcceptsTheArrayFormWithTrailingDefaultsLeftOut) {
 }
 
 TEST(ReadModManifest, RefusesWhatBreaksTheRules) {
-  const Case cases[] = {
+  const ReadCase cases[] = {
       // A missing required key; the first in field order is named.
       {R"({"mods":[]})", "missing field `version`"},
       {R"({})", "missing field `version`"},

@@ -15,7 +15,7 @@
 namespace korvash::community {
 namespace {
 
-constexpr std::string_view scheme = "pbkdf2-sha256";
+constexpr std::string_view hash_scheme = "pbkdf2-sha256";
 constexpr int iterations = 210'000;
 constexpr std::size_t salt_size = 16;
 constexpr std::size_t digest_size = 32;
@@ -38,7 +38,7 @@ struct StoredHash {
 std::optional<StoredHash> read_stored(std::string_view stored) {
   std::vector<std::string_view> parts;
   for (const auto part : std::views::split(stored, '$')) parts.emplace_back(part.begin(), part.end());
-  if (parts.size() != 4 || parts[0] != scheme) return std::nullopt;
+  if (parts.size() != 4 || parts[0] != hash_scheme) return std::nullopt;
   StoredHash hash;
   const auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), hash.rounds);
   if (error != std::errc() || end != parts[1].data() + parts[1].size() || hash.rounds < 1)
@@ -55,7 +55,7 @@ std::optional<StoredHash> read_stored(std::string_view stored) {
 
 std::string hash_password(std::string_view password) {
   const auto salt = random_bytes(salt_size);
-  return fmt::format("{}${}${}${}", scheme, iterations, base64url(salt),
+  return fmt::format("{}${}${}${}", hash_scheme, iterations, base64url(salt),
                      base64url(pbkdf2(password, salt, iterations)));
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_diagnostic(const std::string& line) {
+void write_fetch_diagnostic(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -74,14 +74,16 @@ Result<> PatchFetch::fetch(const QueuedFile& queued) {
   if (answer->oversized) {
     // Its digest could not match: the run goes on as it does after a mismatch, without waiting for a body
     // that may never end.
-    write_diagnostic(fmt::format("[patch_update] `{}` is larger than its listed size ({} bytes). Skipping.\n",
-                                 queued.path, queued.size));
+    write_fetch_diagnostic(
+        fmt::format("[patch_update] `{}` is larger than its listed size ({} bytes). Skipping.\n", queued.path,
+                    queued.size));
     result_.skipped.push_back(queued.path);
     return {};
   }
   if (!answer->stored()) {
-    write_diagnostic(fmt::format("[patch_update] Skipping `{}` — file not available on server ({})\n",
-                                 queued.path, fmt::format("FILE_UNAVAILABLE:{}:{}", answer->status, url)));
+    write_fetch_diagnostic(fmt::format("[patch_update] Skipping `{}` — file not available on server ({})\n",
+                                       queued.path,
+                                       fmt::format("FILE_UNAVAILABLE:{}:{}", answer->status, url)));
     result_.skipped.push_back(queued.path);
     return {};
   }
@@ -134,8 +136,9 @@ Result<> PatchFetch::settle() {
   if (*digest != queued.sha256) {
     std::error_code ignored;
     fs::remove(pending.temp_file, ignored);
-    write_diagnostic(fmt::format("[patch_update] Hash mismatch for `{}` (expected {}, got {}). Skipping.\n",
-                                 queued.path, queued.sha256, *digest));
+    write_fetch_diagnostic(
+        fmt::format("[patch_update] Hash mismatch for `{}` (expected {}, got {}). Skipping.\n", queued.path,
+                    queued.sha256, *digest));
     result_.skipped.push_back(queued.path);
     return {};
   }

@@ -16,4 +16,6 @@ std::string os_error_text(int code) {
 
 std::string last_os_error_text() { return os_error_text(errno); }
 
+std::error_code last_os_error() { return {errno, std::system_category()}; }
+
 }  // namespace korvash::platform
