@@ -26,11 +26,24 @@ function interFont(): Plugin {
   };
 }
 
+// The page's script runs once it has arrived, without holding back the end of the document: the
+// document ends at once, so the overlay of its markup is drawn while the script is still read.
+function asyncEntryScript(): Plugin {
+  return {
+    name: 'korvash-async-entry-script',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler: (html) => html.replace('<script type="module" crossorigin', '<script type="module" async crossorigin'),
+    },
+  };
+}
+
 export default defineConfig({
   // Absolute asset paths: the program serves the page at korvash://app/ for every route, so a page
   // reloaded at /k7/stable must still find /assets/.
   base: '/',
-  plugins: [react(), interFont()],
+  plugins: [react(), interFont(), asyncEntryScript()],
   // Pictures stay files of their own rather than data inside the script and style sheet.
   build: { assetsInlineLimit: 0 },
   test: {

@@ -17,8 +17,12 @@ logScriptErrors();
 const start = startPath(location.pathname);
 if (start !== location.pathname) history.replaceState(history.state, '', start + location.search + location.hash);
 
-const rootElement = document.getElementById('root');
-if (!rootElement) throw new Error('The page has no element with the id "root".');
-
-// No StrictMode: its doubled effects in development would send commands such as init to the core twice.
-createRoot(rootElement).render(<Root router={createBrowserRouter(routes)} queryClient={queryClient} />);
+// The script may arrive before the document has been read to its end.
+function render() {
+  const rootElement = document.getElementById('root');
+  if (!rootElement) throw new Error('The page has no element with the id "root".');
+  // No StrictMode: its doubled effects in development would send commands such as init to the core twice.
+  createRoot(rootElement).render(<Root router={createBrowserRouter(routes)} queryClient={queryClient} />);
+}
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', render, { once: true });
+else render();
