@@ -24,13 +24,8 @@ for tool in node Xvfb WebKitWebDriver dbus-run-session gdbus xwininfo xprop xdot
   command -v "$tool" >/dev/null || { echo "The end-to-end tests need $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
-# The tests mostly wait on the program, so at least three files run at once: node's own default, one
-# less than the cores, would run them one after another on two cores.
-cores=$(nproc)
-concurrency=$((cores > 4 ? cores - 1 : 3))
-
 cd "$(dirname "$0")/../tests/e2e"
 [ -d node_modules ] || npm ci --no-audit --no-fund
 KORVASH_LAUNCHER=$binary KORVASH_DIST_SERVER=$dist_server KORVASH_COMMUNITY_SERVER=$community_server \
   KORVASH_TEST_GAME=$test_game KORVASH_NOTIFICATION_SERVER=$notification_server KORVASH_TRAY_WATCHER=$tray_watcher \
-  exec node --test --test-concurrency="$concurrency" "${@:2}"
+  exec node --test "${@:2}"
