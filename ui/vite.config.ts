@@ -34,7 +34,11 @@ function asyncEntryScript(): Plugin {
     apply: 'build',
     transformIndexHtml: {
       order: 'post',
-      handler: (html) => html.replace('<script type="module" crossorigin', '<script type="module" async crossorigin'),
+      handler: (html) => {
+        const entry = '<script type="module" crossorigin';
+        if (!html.includes(entry)) throw new Error(`index.html holds no ${entry}> to load async`);
+        return html.replace(entry, '<script type="module" async crossorigin');
+      },
     },
   };
 }
