@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   g_signal_connect(window, "destroy", G_CALLBACK(&gtk_main_quit), nullptr);
   // It draws as the launcher's web view does on this machine.
-  const korvash::platform::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
-  webkit_settings_set_hardware_acceleration_policy(
-      settings.get(), korvash::framework::drawing_policy(korvash::framework::has_gpu_render_node()));
+  const auto settings = korvash::framework::drawing_settings();
   WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings.get()));
   korvash::framework::report_first_contentful_paint(view, [](double epoch_ms) {
     std::printf("first contentful paint at %.1f ms since the epoch\n", epoch_ms);

@@ -17,4 +17,10 @@ WebKitHardwareAccelerationPolicy drawing_policy(bool gpu_render_node) {
                          : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
+platform::GObjectPtr<WebKitSettings> drawing_settings() {
+  platform::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_hardware_acceleration_policy(settings.get(), drawing_policy(has_gpu_render_node()));
+  return settings;
+}
+
 }  // namespace korvash::framework

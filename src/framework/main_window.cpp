@@ -80,8 +80,7 @@ GtkWidget* create_web_view(WebKitWebView*, WebKitNavigationAction* action, gpoin
 }
 
 WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
-  const platform::GObjectPtr<WebKitSettings> settings(webkit_settings_new());
-  webkit_settings_set_hardware_acceleration_policy(settings.get(), drawing_policy(has_gpu_render_node()));
+  const auto settings = drawing_settings();
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                       content, "is-controlled-by-automation", automation ? TRUE : FALSE,
                                       "settings", settings.get(), nullptr));
