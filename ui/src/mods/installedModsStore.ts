@@ -1,7 +1,7 @@
 import { create } from 'zustand';
 import { createJSONStorage, persist } from 'zustand/middleware';
 import type { InstalledMod, InstalledModFile, ModManifest } from '../platform/records';
-import { renumberedAfterRemoval } from './modKinds';
+import { renumberedAfterRemoval, withNewFiles } from './modKinds';
 
 export type { InstalledMod, InstalledModFile } from '../platform/records';
 
@@ -33,6 +33,7 @@ interface InstalledModsState {
   setFileHash: (profile: string, modId: string, filename: string, hash: string) => void;
   // Each listed mod's load order becomes its position plus 1; unlisted mods keep theirs.
   reorderMods: (profile: string, modIds: readonly string[]) => void;
+  // Gives the mod the load order of its new kind when the files change it, renumbering as a removal does.
   updateModVersion: (
     profile: string,
     modId: string,
@@ -96,7 +97,9 @@ export const useInstalledMods = create<InstalledModsState>()(
           );
         },
         updateModVersion: (profile, modId, installedVersion, installedVersionId, files) =>
-          changeMod(profile, modId, (mod) => ({ ...mod, installedVersion, installedVersionId, files })),
+          setMods(profile, (mods) =>
+            withNewFiles(mods, modId, files).map((mod) => (mod.id === modId ? { ...mod, installedVersion, installedVersionId } : mod)),
+          ),
         toManifest: (profile) => {
           const { mods, ignoredFiles } = channelOf(profile);
           return { version: 1, mods, ignoredFiles };

@@ -4,6 +4,7 @@ import { useDialogStore } from '../dialogs/dialogStore';
 import { ErrorDialog } from '../dialogs/ErrorDialog';
 import type { InstalledMod } from '../platform/records';
 import { useDownloadHistory } from '../queue/history';
+import { useTaskQueue } from '../queue/taskQueue';
 import { playModTests, fakeModCore, givenMods, installedMod, modFile, type Answer } from '../test/fakeModCore';
 import { testSettings } from '../test/fakeBridge';
 import { AlreadyInstalledDialog } from './dialogs/AlreadyInstalledDialog';
@@ -16,6 +17,7 @@ import {
   finishModInstall,
   installRequest,
   installLatestModVersion,
+  installModVersion,
   moveMod,
   removeInstalledMod,
   toggleModEnabled,
@@ -173,6 +175,9 @@ describe('installing a catalogue mod', () => {
 describe('updating an installed mod', () => {
   const installed = () =>
     installedMod('hd', { apiModId: 7, loadOrder: 2, installedVersion: '1.0', files: [modFile('hd.k7z'), modFile('old.xml', { enabled: false })] });
+  // Each mod as "{id} {load order} {on or off}", its files' flags following its own.
+  const listed = () => mods().map(({ id, loadOrder, enabled, files }) => `${id} ${loadOrder} ${files.every((file) => file.enabled === enabled) ? (enabled ? 'on' : 'off') : 'mixed'}`);
+  const sent = (name: string, args: Record<string, unknown> = {}) => [name, args];
 
   it('withdraws the old version only once the new one is complete, then swaps and deploys it', async () => {
     given(installedMod('first'), installed());
@@ -182,20 +187,87 @@ describe('updating an installed mod', () => {
       ['disable_mod', { profile: P, modId: 'hd' }],
       ['swap_mod_folders', { profile: P, modId: 'hd', otherModId: task.stagingId }],
       ['enable_mod', { profile: P, modId: 'hd', loadOrder: 2, filenames: null }],
-      ['save_mod_manifest', { profile: P, manifest: installedMods().toManifest(P) }],
+      // The previous version, now in the download's folder.
       ['delete_mod_files', { profile: P, modId: task.stagingId }],
+      ['save_mod_manifest', { profile: P, manifest: installedMods().toManifest(P) }],
     ]);
     expect(mod('hd')).toMatchObject({ installedVersion: '2.0', installedVersionId: 71, loadOrder: 2, enabled: true, files: [{ filename: 'hd2.k7z', enabled: true }] });
     expect(useDownloadHistory.getState().entries).toMatchObject([{ type: 'update', version: '2.0', previousVersion: '1.0' }]);
   });
 
-  it('keeps a disabled mod disabled and deploys nothing', async () => {
-    given({ ...installed(), enabled: false, files: installed().files.map((file) => ({ ...file, enabled: false })) });
-    const core = fakeModCore({ extract_mod_package: extracted('hd2.k7z', 'new.xml') });
+  it.each([
+    {
+      name: 'an enabled map leaves the maps folder and comes back',
+      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.xml')] })],
+      files: ['arena.xml', 'arena.txt'],
+      sent: [sent('disable_map'), sent('swap_mod_folders'), sent('enable_map'), sent('delete_mod_files'), sent('save_mod_manifest')],
+      after: ['hd 0 on'],
+    },
+    {
+      name: 'a disabled map stays out of the maps folder',
+      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, enabled: false, files: [modFile('arena.xml', { enabled: false })] })],
+      files: ['arena.xml'],
+      sent: [sent('swap_mod_folders'), sent('delete_mod_files'), sent('save_mod_manifest')],
+      after: ['hd 0 off'],
+    },
+    {
+      name: 'a disabled mod stays disabled',
+      mods: () => [{ ...installed(), enabled: false, files: installed().files.map((file) => ({ ...file, enabled: false })) }],
+      files: ['hd2.k7z', 'new.xml'],
+      sent: [sent('swap_mod_folders'), sent('delete_mod_files'), sent('save_mod_manifest')],
+      after: ['hd 2 off'],
+    },
+    {
+      name: 'an enabled mod turned tool leaves the game folder and the load order',
+      mods: () => [installedMod('first'), installed(), installedMod('third', { loadOrder: 3 }), installedMod('fourth', { loadOrder: 4, enabled: false, files: [modFile('fourth.k7z', { enabled: false })] })],
+      files: ['hd.xml', 'readme.txt'],
+      sent: [
+        sent('disable_mod', { modId: 'hd' }),
+        // The disabled mod has no names in the game folder to change.
+        sent('reorder_mod', { modId: 'third', oldLoadOrder: 3, newLoadOrder: 2 }),
+        sent('swap_mod_folders'),
+        sent('delete_mod_files'),
+        sent('save_mod_manifest'),
+      ],
+      after: ['first 1 on', 'hd 0 off', 'third 2 on', 'fourth 3 off'],
+    },
+    {
+      // As a fresh install of it would be.
+      name: 'a tool turned load-ordered is deployed after the others',
+      mods: () => [installedMod('first'), installedMod('hd', { apiModId: 7, loadOrder: 0, enabled: false, files: [modFile('hd.xml')] })],
+      files: ['hd.k7z'],
+      sent: [sent('swap_mod_folders'), sent('enable_mod', { modId: 'hd', loadOrder: 2, filenames: null }), sent('delete_mod_files'), sent('save_mod_manifest')],
+      after: ['first 1 on', 'hd 2 on'],
+    },
+  ])('$name', async ({ mods: before, files, sent: commands, after }) => {
+    given(...before());
+    const core = fakeModCore({ extract_mod_package: extracted(...files) });
     await install();
-    expect(core.names()).not.toContain('disable_mod');
-    expect(core.names()).not.toContain('enable_mod');
-    expect(mod('hd')).toMatchObject({ installedVersion: '2.0', enabled: false, files: [{ enabled: false }, { enabled: false }] });
+    expect(core.sent.slice(3 + files.length)).toMatchObject(commands);
+    expect(listed()).toStrictEqual(after);
+  });
+
+  it('turning a mod into a tool puts everything back when a later mod cannot take its new name', async () => {
+    const before = [installedMod('first'), installed(), installedMod('third', { loadOrder: 3 }), installedMod('fourth', { loadOrder: 4 })];
+    given(...before);
+    const core = fakeModCore({
+      extract_mod_package: extracted('hd.xml'),
+      reorder_mod: ({ modId }) => {
+        if (modId === 'fourth') throw 'Failed to rename';
+      },
+    });
+    const task = await install();
+    expect(core.sent.slice(4)).toStrictEqual([
+      ['disable_mod', { profile: P, modId: 'hd' }],
+      ['reorder_mod', { profile: P, modId: 'third', oldLoadOrder: 3, newLoadOrder: 2 }],
+      ['reorder_mod', { profile: P, modId: 'fourth', oldLoadOrder: 4, newLoadOrder: 3 }],
+      ['reorder_mod', { profile: P, modId: 'third', oldLoadOrder: 2, newLoadOrder: 3 }],
+      ['enable_mod', { profile: P, modId: 'hd', loadOrder: 2, filenames: ['hd.k7z'] }],
+      ['delete_mod_files', { profile: P, modId: task.stagingId }],
+      ['save_mod_manifest', { profile: P, manifest: installedMods().toManifest(P) }],
+    ]);
+    expect(mods()).toStrictEqual(before);
+    expect(dialogViews(dialogs.opened)).toStrictEqual([ErrorDialog]);
   });
 
   it('puts the installed version back when the new one cannot be deployed', async () => {
@@ -234,6 +306,15 @@ describe('updating an installed mod', () => {
     expect(mod('hd')).toStrictEqual(installed());
   });
 
+  it('deletes the previous version also when the updated list cannot be saved', async () => {
+    given(installed());
+    const core = fakeModCore({ extract_mod_package: extracted('hd2.k7z'), save_mod_manifest: fail('Disk full') });
+    const task = await install();
+    expect(core.argsOf('delete_mod_files')).toStrictEqual([{ profile: P, modId: task.stagingId }]);
+    expect(mod('hd')).toMatchObject({ installedVersion: '2.0', enabled: true });
+    expect(dialogs.opened).toMatchObject([{ view: ErrorDialog, props: { error: 'Disk full' } }]);
+  });
+
   it('whose files duplicate another mod keeps the installed version whole', async () => {
     given(installed(), installedMod('local', { name: 'Local', files: [modFile('x.k7z', { hash: 'hash of hd2.k7z' })] }));
     const core = fakeModCore({ extract_mod_package: extracted('hd2.k7z') });
@@ -241,6 +322,22 @@ describe('updating an installed mod', () => {
     expect(core.sent.slice(4)).toStrictEqual([['delete_mod_files', { profile: P, modId: task.stagingId }]]);
     expect(mod('hd')).toStrictEqual(installed());
     expect(dialogViews(dialogs.opened)).toStrictEqual([AlreadyInstalledDialog]);
+  });
+});
+
+describe('an install task that does not finish', () => {
+  it.each([
+    { ending: 'failed', download: fail('Failed to download'), shown: [{ view: ErrorDialog, props: { error: 'Failed to download' } }] },
+    { ending: 'cancelled', download: fail('CANCELLED'), shown: [] },
+  ])('($ending) deletes its download folder and clears the pending mark', async ({ download, shown }) => {
+    // The clean-up failing too hides nothing.
+    const core = fakeModCore({ download_mod_file: download, delete_mod_files: fail('in use') });
+    const settled = vi.fn();
+    const task = installModVersion('stable', DETAIL, DETAIL.versions[0]!, settled);
+    await vi.waitFor(() => expect(useTaskQueue.getState().tasks).toStrictEqual([]));
+    expect(core.sent.slice(1)).toStrictEqual([['delete_mod_files', { profile: P, modId: task.stagingId }]]);
+    expect(settled).toHaveBeenCalledOnce();
+    expect(dialogs.opened).toMatchObject(shown);
   });
 });
 
@@ -338,8 +435,9 @@ describe('moving a mod', () => {
 });
 
 describe('removing a mod', () => {
-  it('at order 2 of 4 renames the later deployed mods one after another and saves', async () => {
-    given(...['one', 'two', 'three', 'four'].map((id, index) => installedMod(id, { loadOrder: index + 1 })));
+  it('at order 2 of 4 renames the later deployed mods one after another and saves; a disabled one is only renumbered', async () => {
+    const disabled = installedMod('off', { loadOrder: 5, enabled: false, files: [modFile('off.k7z', { enabled: false })] });
+    given(...['one', 'two', 'three', 'four'].map((id, index) => installedMod(id, { loadOrder: index + 1 })), disabled);
     const core = fakeModCore();
     await removeInstalledMod(P, mod('two'));
     expect(core.sent).toStrictEqual([
@@ -348,7 +446,7 @@ describe('removing a mod', () => {
       ['reorder_mod', { profile: P, modId: 'four', oldLoadOrder: 4, newLoadOrder: 3 }],
       ['save_mod_manifest', { profile: P, manifest: installedMods().toManifest(P) }],
     ]);
-    expect(mods().map(({ loadOrder }) => loadOrder)).toStrictEqual([1, 2, 3]);
+    expect(mods().map(({ loadOrder }) => loadOrder)).toStrictEqual([1, 2, 3, 4]);
   });
 
   it('of a map and of a tool uses their own commands and renumbers nothing', async () => {

@@ -30,9 +30,9 @@ import {
   showDuplicateNotice,
   showFileConflicts,
 } from './modDialogs';
-import { loadOrderMoves, modKind, modsByKind, nextLoadOrder, passesToolTest, isMapTagged } from './modKinds';
+import { loadOrderMoves, modKind, modsByKind, nextLoadOrder, passesToolTest, isMapTagged, withNewFiles, type LoadOrderMove } from './modKinds';
 import { ensureModList } from './modList';
-import { modInstallTask, type ModInstallRequest, type ModInstallTask } from './modInstallTask';
+import { deleteDownloadFolder, modInstallTask, type ModInstallRequest, type ModInstallTask } from './modInstallTask';
 
 const store = installedMods;
 
@@ -51,13 +51,6 @@ async function shown(action: () => Promise<unknown>): Promise<void> {
     void showError(error);
   }
 }
-
-// Cleaning up after the work is done: a failure is only worth a record.
-const tidy = (work: Promise<unknown>) =>
-  work.then(
-    () => {},
-    (error: unknown) => console.error('Failed to clean up mod files:', error),
-  );
 
 const enabledNames = (mod: InstalledMod) => mod.files.filter((file) => file.enabled).map((file) => file.filename);
 const disabledNames = (mod: InstalledMod) => mod.files.filter((file) => !file.enabled).map((file) => file.filename);
@@ -149,7 +142,7 @@ export async function finishModInstall(task: ModInstallTask, { channel, isMap, s
   try {
     await ensureModList(task.profile);
   } catch (error) {
-    await tidy(deleteModFiles(task.profile, task.stagingId));
+    await deleteDownloadFolder(task);
     context.settle();
     void showError(error);
     return;
@@ -192,12 +185,12 @@ async function finishNewInstall(task: ModInstallTask, { channel, isMap, settle }
   try {
     await swapModFolders(profile, id, task.stagingId);
   } catch (error) {
-    await tidy(deleteModFiles(profile, task.stagingId));
+    await deleteDownloadFolder(task);
     void showError(error);
     return;
   }
   // Whatever lay under the mod's name before is nobody's now.
-  void tidy(deleteModFiles(profile, task.stagingId));
+  void deleteDownloadFolder(task);
 
   const isTool = passesToolTest(files);
   // Maps are deployed whatever their files; a tool never is.
@@ -241,64 +234,71 @@ export async function saveAndDeploy(profile: string, mod: InstalledMod, deployMo
 }
 
 // The installed version stays staged and deployed until the new one is complete and in its place; a
-// failure on the way puts the installed version back as it was.
+// failure on the way puts the installed version back as it was. The old version is withdrawn as the kind
+// it was and the new one deployed as the kind it is, since new files can change the mod's kind.
 async function finishUpdate(task: ModInstallTask, installed: InstalledMod, { channel }: InstallContext): Promise<void> {
-  const { profile, stagingId, extractedFiles: files } = task;
+  const { profile, extractedFiles: files } = task;
   if (await refusedAsDuplicate(task, installed)) return;
 
-  const { id, isMap, loadOrder, enabled: wasEnabled } = installed;
-  const isTool = !isMap && (passesToolTest(files) || passesToolTest(installed.files));
-  const redeploys = wasEnabled && !isTool;
+  const { id } = installed;
+  const before = store().getMods(profile);
+  const after = withNewFiles(before, id, files);
+  const updated = after.find((mod) => mod.id === id)!;
+  const wasTool = modKind(installed) === 'tool';
+  const wasDeployed = installed.enabled && !wasTool;
+  // A tool turned load-ordered is deployed as a fresh install would be.
+  const deploys = modKind(updated) !== 'tool' && (installed.enabled || wasTool);
+  // A mod turned tool leaves the load order: the deployed mods after it take their new names.
+  const moves = loadOrderMoves(before, after).filter(({ modId }) => modId !== id);
   const previousFiles = enabledNames(installed).length === installed.files.length ? null : enabledNames(installed);
-  const redeployPrevious = () => (redeploys ? deploy(profile, installed, isMap ? null : previousFiles) : Promise.resolve([]));
-  const dropDownload = () => tidy(deleteModFiles(profile, stagingId));
+  // When the installed version cannot go back into the game folder, the list says it is not there.
+  const redeployPrevious = async () => {
+    if (!wasDeployed) return;
+    try {
+      await deploy(profile, installed, previousFiles);
+    } catch (error) {
+      store().setModEnabled(profile, id, false);
+      console.error('Failed to deploy the installed version again:', error);
+    }
+  };
 
   try {
-    if (redeploys) await (isMap ? disableMap(profile, id) : disableMod(profile, id));
+    if (wasDeployed) await (installed.isMap ? disableMap(profile, id) : disableMod(profile, id));
   } catch (error) {
-    await dropDownload();
+    await deleteDownloadFolder(task);
     void showError(error);
     return;
   }
   try {
-    await swapModFolders(profile, id, stagingId);
+    await withLoadOrderMoves(profile, moves, () => swapModFolders(profile, id, task.stagingId));
   } catch (error) {
-    await redeployPrevious().catch((failure: unknown) => {
-      store().setModEnabled(profile, id, false);
-      console.error('Failed to deploy the installed version again:', failure);
-    });
-    await dropDownload();
+    await redeployPrevious();
+    await deleteDownloadFolder(task);
     void showError(error);
     await shown(() => saveMods(profile));
     return;
   }
 
   let overwritten: string[] = [];
-  let newVersionDeployed = wasEnabled;
+  let deployed = deploys;
   try {
-    if (redeploys) overwritten = await deploy(profile, { id, isMap, loadOrder });
+    if (deploys) overwritten = await deploy(profile, updated);
   } catch (error) {
     void showError(error);
-    newVersionDeployed = false;
-    if (await putPreviousVersionBack(profile, installed, stagingId, redeployPrevious)) {
+    deployed = false;
+    if (await putPreviousVersionBack(task, id, redeployPrevious)) {
       await shown(() => saveMods(profile));
       return;
     }
   }
 
-  store().updateModVersion(
-    profile,
-    id,
-    task.modVersion,
-    task.modVersionId,
-    files.map((file) => ({ ...file, enabled: newVersionDeployed })),
-  );
-  if (!newVersionDeployed && wasEnabled) store().setModEnabled(profile, id, false);
+  store().updateModVersion(profile, id, task.modVersion, task.modVersionId, files);
+  store().setModEnabled(profile, id, deployed);
   addHistory(task, channel, 'update', installed.installedVersion || null);
+  // The previous version, now in the download's folder: the list refers to it no longer, saved or not.
+  void deleteDownloadFolder(task);
   await shown(async () => {
     await saveMods(profile);
-    // The previous version, now under the download's name.
-    void tidy(deleteModFiles(profile, stagingId));
     await showConflicts(overwritten);
   });
 }
@@ -306,24 +306,18 @@ async function finishUpdate(task: ModInstallTask, installed: InstalledMod, { cha
 // After the new version failed to deploy: the previous one goes back under the mod's name and into the
 // game folder. False when it could not, and the new version stays staged, not deployed.
 async function putPreviousVersionBack(
-  profile: string,
-  installed: InstalledMod,
-  stagingId: string,
-  redeployPrevious: () => Promise<unknown>,
+  task: ModInstallTask,
+  modId: string,
+  redeployPrevious: () => Promise<void>,
 ): Promise<boolean> {
   try {
-    await swapModFolders(profile, installed.id, stagingId);
+    await swapModFolders(task.profile, modId, task.stagingId);
   } catch (error) {
     console.error('Failed to put the installed version back:', error);
     return false;
   }
-  await tidy(deleteModFiles(profile, stagingId));
-  try {
-    await redeployPrevious();
-  } catch (error) {
-    store().setModEnabled(profile, installed.id, false);
-    console.error('Failed to deploy the installed version again:', error);
-  }
+  await deleteDownloadFolder(task);
+  await redeployPrevious();
   return true;
 }
 
@@ -394,8 +388,28 @@ export function editModFile(profile: string, mod: InstalledMod, file: InstalledM
 
 export type MoveDirection = 'up' | 'down';
 
-// Swaps a load-ordered mod with its neighbour. On a failure every rename already made is undone, so the
-// game folder and the list keep the order they had.
+// Renames deployed mods one after another, then runs `next`. When a rename or `next` fails, the renames
+// made are undone, so the game folder keeps the order it had.
+async function withLoadOrderMoves(profile: string, moves: readonly LoadOrderMove[], next: () => Promise<unknown>): Promise<void> {
+  const done: LoadOrderMove[] = [];
+  try {
+    for (const move of moves) {
+      await reorderMod(profile, move.modId, move.oldLoadOrder, move.newLoadOrder);
+      done.push(move);
+    }
+    await next();
+  } catch (error) {
+    for (const move of done.reverse()) {
+      await reorderMod(profile, move.modId, move.newLoadOrder, move.oldLoadOrder).catch((failure: unknown) =>
+        console.error('Failed to undo a load order change:', failure),
+      );
+    }
+    throw error;
+  }
+}
+
+// Swaps a load-ordered mod with its neighbour. On a failure the game folder and the list keep the order
+// they had.
 export function moveMod(profile: string, modId: string, direction: MoveDirection): Promise<void> {
   const ordered = modsByKind(store().getMods(profile)).loadOrdered;
   const index = ordered.findIndex((mod) => mod.id === modId);
@@ -409,23 +423,13 @@ export function moveMod(profile: string, modId: string, direction: MoveDirection
   store().reorderMods(profile, swapped);
 
   const renames = [
-    { modId: moved.id, from: moved.loadOrder, to: neighbour.loadOrder },
-    { modId: neighbour.id, from: neighbour.loadOrder, to: moved.loadOrder },
+    { modId: moved.id, oldLoadOrder: moved.loadOrder, newLoadOrder: neighbour.loadOrder },
+    { modId: neighbour.id, oldLoadOrder: neighbour.loadOrder, newLoadOrder: moved.loadOrder },
   ];
   return shown(async () => {
-    const done: typeof renames = [];
     try {
-      for (const rename of renames) {
-        await reorderMod(profile, rename.modId, rename.from, rename.to);
-        done.push(rename);
-      }
-      await saveMods(profile);
+      await withLoadOrderMoves(profile, renames, () => saveMods(profile));
     } catch (error) {
-      for (const rename of done.reverse()) {
-        await reorderMod(profile, rename.modId, rename.to, rename.from).catch((failure: unknown) =>
-          console.error('Failed to undo a load order change:', failure),
-        );
-      }
       store().reorderMods(profile, before);
       throw error;
     }

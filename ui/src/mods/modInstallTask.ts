@@ -1,8 +1,8 @@
-import { communityUrl } from '../community/endpoints';
-import { downloadModFile, extractModPackage, getModsDir, hashFile } from '../platform/commands';
+import { deleteModFiles, downloadModFile, extractModPackage, getModsDir, hashFile } from '../platform/commands';
 import type { InstalledModFile } from '../platform/records';
 import type { ModInstallTask } from '../queue/gameTasks';
 import { randomUuid } from '../queue/uuid';
+import { serviceAddress } from './browse/modLinks';
 
 export type { ModInstallTask } from '../queue/gameTasks';
 
@@ -18,20 +18,34 @@ interface Handlers {
   onCancel?: () => void;
 }
 
-// The service's own address of the package; a path without its leading "/" is still one of the service's.
-export const modDownloadUrl = (downloadUrl: string) =>
-  communityUrl(downloadUrl.startsWith('/') ? downloadUrl : `/${downloadUrl}`);
-
 // A folder of its own per download, so an installed version's files stay whole until the new ones are
 // complete, and two downloads of one mod never share a folder.
 export const incomingStagingId = (slug: string, taskUUID: string) => `${slug}.incoming-${taskUUID}`;
 
-export function modInstallTask(request: ModInstallRequest, handlers: Handlers = {}): ModInstallTask {
+// Deletes the download's folder, whichever version it holds by then, once nobody needs it. This is
+// cleaning up after the work is done: a failure is only worth a record.
+export const deleteDownloadFolder = ({ profile, stagingId }: Pick<ModInstallTask, 'profile' | 'stagingId'>) =>
+  deleteModFiles(profile, stagingId).then(
+    () => {},
+    (error: unknown) => console.error('Failed to clean up mod files:', error),
+  );
+
+export function modInstallTask(request: ModInstallRequest, { onFinish, onError, onCancel }: Handlers = {}): ModInstallTask {
   const taskUUID = randomUuid();
   const stagingId = incomingStagingId(request.modSlug, taskUUID);
+  // A download that failed or was cancelled leaves nothing in the mods folder; the queue shows the failure.
+  const dropDownload = () => void deleteDownloadFolder({ profile: request.profile, stagingId });
   const task: ModInstallTask = {
     ...request,
-    ...handlers,
+    onFinish,
+    onError: (error) => {
+      dropDownload();
+      onError?.(error);
+    },
+    onCancel: () => {
+      dropDownload();
+      onCancel?.();
+    },
     kind: 'mod-install',
     taskUUID,
     taskTag: 'mod',
@@ -41,7 +55,7 @@ export function modInstallTask(request: ModInstallRequest, handlers: Handlers = 
     stagingId,
     start: async () => {
       const { profile, fileName } = task;
-      await downloadModFile(profile, stagingId, modDownloadUrl(task.downloadUrl), fileName);
+      await downloadModFile(profile, stagingId, serviceAddress(task.downloadUrl), fileName);
       const extracted = await extractModPackage(profile, stagingId, fileName);
       const folder = `${await getModsDir(profile)}/${stagingId}`;
       const files: InstalledModFile[] = [];

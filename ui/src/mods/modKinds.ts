@@ -37,14 +37,29 @@ export function modsByKind(mods: readonly InstalledMod[]): ModsByKind {
   return groups;
 }
 
-// After `removed` leaves the list: the load-ordered mods take 1..n in the order of their load orders.
-// Maps, tools and the list's own order are untouched.
+// The load-ordered mods take 1..n in the order of their load orders. Maps, tools and the list's own order
+// are untouched.
+function renumbered(mods: readonly InstalledMod[]): InstalledMod[] {
+  const ordered = mods.filter((mod) => modKind(mod) === 'load-ordered').sort((a, b) => a.loadOrder - b.loadOrder);
+  const orders = new Map(ordered.map((mod, index) => [mod.id, index + 1]));
+  return mods.map((mod) => (orders.has(mod.id) ? { ...mod, loadOrder: orders.get(mod.id)! } : mod));
+}
+
 export function renumberedAfterRemoval(mods: readonly InstalledMod[], removed: InstalledMod): InstalledMod[] {
   const remaining = mods.filter((mod) => mod.id !== removed.id);
-  if (modKind(removed) !== 'load-ordered') return remaining;
-  const ordered = remaining.filter((mod) => modKind(mod) === 'load-ordered').sort((a, b) => a.loadOrder - b.loadOrder);
-  const orders = new Map(ordered.map((mod, index) => [mod.id, index + 1]));
-  return remaining.map((mod) => (orders.has(mod.id) ? { ...mod, loadOrder: orders.get(mod.id)! } : mod));
+  return modKind(removed) === 'load-ordered' ? renumbered(remaining) : remaining;
+}
+
+// New files can change a mod's kind: a mod turned tool leaves the load order as a removed one does, a tool
+// turned load-ordered joins it at the end.
+export function withNewFiles(mods: readonly InstalledMod[], modId: string, files: InstalledModFile[]): InstalledMod[] {
+  const mod = mods.find(({ id }) => id === modId);
+  if (!mod) return [...mods];
+  const was = modKind(mod);
+  const is = modKind({ ...mod, files });
+  const loadOrder = was === is ? mod.loadOrder : is === 'load-ordered' ? nextLoadOrder(mods) : 0;
+  const changed = mods.map((other) => (other === mod ? { ...mod, files, loadOrder } : other));
+  return was === 'load-ordered' && is !== was ? renumbered(changed) : changed;
 }
 
 export interface LoadOrderMove {

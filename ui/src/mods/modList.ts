@@ -1,6 +1,6 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { loadModManifest } from '../platform/commands';
-import { installedMods } from './installedModsStore';
+import { installedMods, useInstalledMods } from './installedModsStore';
 
 const rebuilding = new Map<string, Promise<void>>();
 
@@ -21,9 +21,19 @@ export function ensureModList(profile: string): Promise<void> {
   return pending;
 }
 
-// For the views that show an edition's mods.
-export function useEnsuredModList(profile: string): void {
+// For the views that show an edition's mods. False while a missing list is being rebuilt: until then
+// no mod can be told to be missing. A list that could not be rebuilt stays empty.
+export function useEnsuredModList(profile: string): boolean {
+  const listed = useInstalledMods((state) => state.hasModList(profile));
+  const [settled, setSettled] = useState<string | null>(null);
   useEffect(() => {
-    ensureModList(profile).catch((error: unknown) => console.error('Failed to load the mod list:', error));
+    let current = true;
+    ensureModList(profile)
+      .catch((error: unknown) => console.error('Failed to load the mod list:', error))
+      .finally(() => current && setSettled(profile));
+    return () => {
+      current = false;
+    };
   }, [profile]);
+  return listed || settled === profile;
 }

@@ -6,7 +6,8 @@ import { MemoryRouter } from 'react-router';
 import type { CatalogueMod, CatalogueTag } from '../../community/endpoints';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices, type SentRequest } from '../../test/fakeServices';
-import { useInstalledMods } from '../installedModsStore';
+import { installedMod, modFile } from '../../test/fakeModCore';
+import { useInstalledMods, type InstalledMod } from '../installedModsStore';
 import { BROWSE_PREFS_DEFAULTS, useBrowsePrefs } from './browsePrefs';
 import { ModsTab } from './ModsTab';
 
@@ -51,9 +52,9 @@ afterEach(() => {
   useInstalledMods.setState({ channels: {} });
 });
 
-function showTab(routes = {}) {
+function showTab(routes = {}, mods: InstalledMod[] = []) {
   const services = installFakeServices(routes);
-  useInstalledMods.getState().adoptManifest('latest', { version: 1, mods: [], ignoredFiles: [] });
+  useInstalledMods.getState().adoptManifest('latest', { version: 1, mods, ignoredFiles: [] });
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
@@ -131,6 +132,21 @@ describe('catalogue browser', { timeout: 30_000 }, () => {
     expect(screen.getByPlaceholderText('Search mods...')).toHaveProperty('disabled', false);
     cleanupAndShowEmpty();
     expect(await screen.findByText('No mods found.')).toBeTruthy();
+  });
+});
+
+describe('an installed mod of several files in the list', () => {
+  it('offers switches for its files only when it is load-ordered', async () => {
+    const user = userEvent.setup();
+    showTab(catalogueRoute(catalogue), [
+      installedMod('arena', { apiModId: 10, isMap: true, loadOrder: 0, files: [modFile('arena.k7z'), modFile('arena.xml')] }),
+      installedMod('editor', { apiModId: 11, loadOrder: 0, enabled: false, files: [modFile('editor.xml'), modFile('editor.txt')] }),
+      installedMod('hd', { apiModId: 12, files: [modFile('hd.k7z'), modFile('hd.xml')] }),
+    ]);
+    await screen.findAllByText(/^Mod \d+$/);
+    for (let open = 0; open < 3; open++) await user.click(screen.getAllByRole('button', { name: 'Expand files' })[0]!);
+    expect(document.querySelectorAll('.mod-file-row')).toHaveLength(6);
+    expect(screen.getAllByRole('switch').map((toggle) => toggle.getAttribute('aria-label'))).toStrictEqual(['hd.k7z enabled', 'hd.xml enabled']);
   });
 });
 

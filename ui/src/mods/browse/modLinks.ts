@@ -12,8 +12,11 @@ export function channelOfQuery(query: URLSearchParams): ChannelKey {
   return key !== null && isChannelKey(key) ? key : 'stable';
 }
 
+// The catalogue's paths are the service's own, also those without their leading "/".
+export const serviceAddress = (path: string) => communityUrl(path.startsWith('/') ? path : `/${path}`);
+
 // A catalogue picture's address, or none.
-export const pictureUrl = (path: string | null | undefined) => (path ? communityUrl(path) : null);
+export const pictureUrl = (path: string | null | undefined) => (path ? serviceAddress(path) : null);
 
 // A mod without a picture shows one of the news banners, chosen by its id.
 export function modBanner(catalogueId: number): string {

@@ -78,6 +78,19 @@ describe('the Installed view', () => {
     expect(within(row('tool')).getByRole('button', { name: 'Open Folder' })).toBeTruthy();
   });
 
+  it.each([
+    { name: 'Move up', modId: 'first', tooltip: 'Move up (load earlier)' },
+    { name: 'Move down', modId: 'last', tooltip: 'Move down (load later)' },
+  ])('tells what the disabled $name would do', async ({ name, modId, tooltip }) => {
+    fakeModCore();
+    givenMods(P, installedMod('first', { loadOrder: 1 }), installedMod('last', { loadOrder: 2 }));
+    show();
+    const button = within(row(modId)).getByRole('button', { name });
+    expect((button as HTMLButtonElement).disabled).toBe(true);
+    await userEvent.hover(button.parentElement!);
+    expect(await screen.findByRole('tooltip')).toHaveProperty('textContent', tooltip);
+  });
+
   it('expands a mod to its files, whose switches and editor work on their own', async () => {
     const core = fakeModCore({ read_mod_file_content: () => '<a/>' });
     givenMods(P, installedMod('hd', { apiModId: 7, files: [modFile('hd.k7z', { size: 512 }), modFile('cfg.xml', { size: 3 * 1024 * 1024 }), modFile('empty.txt', { size: 0 })] }));

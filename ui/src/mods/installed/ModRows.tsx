@@ -15,6 +15,7 @@ import {
   toggleModEnabled,
   toggleModFile,
 } from '../modActions';
+import { modKind } from '../modKinds';
 import { countOf } from '../plural';
 import { fileState, modPagePath } from './installedRows';
 
@@ -81,15 +82,20 @@ export function ModRow({ profile, channel, mod, first, last, expanded, onToggleE
     <RowFrame mod={mod} channel={channel} kind="mod">
       <div className="installed-row__order">
         <span className="installed-row__number">{mod.loadOrder}</span>
+        {/* The spans take the pointer while the buttons are disabled, so the tooltips still show. */}
         <Tooltip text="Move up (load earlier)">
-          <button type="button" className="installed-row__move" aria-label="Move up" disabled={first} onClick={only(() => moveMod(profile, mod.id, 'up'))}>
-            ▲
-          </button>
+          <span>
+            <button type="button" className="installed-row__move" aria-label="Move up" disabled={first} onClick={only(() => moveMod(profile, mod.id, 'up'))}>
+              ▲
+            </button>
+          </span>
         </Tooltip>
         <Tooltip text="Move down (load later)">
-          <button type="button" className="installed-row__move" aria-label="Move down" disabled={last} onClick={only(() => moveMod(profile, mod.id, 'down'))}>
-            ▼
-          </button>
+          <span>
+            <button type="button" className="installed-row__move" aria-label="Move down" disabled={last} onClick={only(() => moveMod(profile, mod.id, 'down'))}>
+              ▼
+            </button>
+          </span>
         </Tooltip>
       </div>
       <div className="installed-row__mod">
@@ -132,7 +138,8 @@ export function ModRow({ profile, channel, mod, first, last, expanded, onToggleE
   );
 }
 
-// One file of a mod: shared with the browse list's expanded rows.
+// One file of a mod: shared with the browse list's expanded rows. Only a load-ordered mod's files are
+// deployed one by one: a map goes into the game folder whole, a tool never.
 export function ModFileRow({ profile, mod, file }: { profile: string; mod: InstalledMod; file: InstalledModFile }) {
   const kind = file.type === 'k7z' || file.type === 'xml' ? file.type : 'other';
   return (
@@ -148,19 +155,21 @@ export function ModFileRow({ profile, mod, file }: { profile: string; mod: Insta
       )}
       <span className={`mod-file-row__type mod-file-row__type--${kind}`}>{file.type}</span>
       {file.size > 0 && <span className="mod-file-row__size">{fileSizeText(file.size)}</span>}
-      <Tooltip text={file.enabled ? 'Disable this file' : 'Enable this file'}>
-        <button
-          type="button"
-          role="switch"
-          aria-checked={file.enabled}
-          aria-label={`${file.filename} enabled`}
-          className={file.enabled ? 'mod-switch mod-switch--on' : 'mod-switch'}
-          onClick={only(() => toggleModFile(profile, mod, file))}
-        >
-          <span className="mod-switch__knob" />
-          {file.enabled ? 'On' : 'Off'}
-        </button>
-      </Tooltip>
+      {modKind(mod) === 'load-ordered' && (
+        <Tooltip text={file.enabled ? 'Disable this file' : 'Enable this file'}>
+          <button
+            type="button"
+            role="switch"
+            aria-checked={file.enabled}
+            aria-label={`${file.filename} enabled`}
+            className={file.enabled ? 'mod-switch mod-switch--on' : 'mod-switch'}
+            onClick={only(() => toggleModFile(profile, mod, file))}
+          >
+            <span className="mod-switch__knob" />
+            {file.enabled ? 'On' : 'Off'}
+          </button>
+        </Tooltip>
+      )}
     </div>
   );
 }

@@ -6,6 +6,7 @@ import { channelOfQuery } from '../browse/modLinks';
 import { shortDateText } from '../browse/modText';
 import { useModsOf } from '../installedModsStore';
 import { openModFolder, removeImportedModFromPage, toggleImportedMod } from '../modActions';
+import { useEnsuredModList } from '../modList';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';
 
@@ -16,8 +17,10 @@ export function ImportedModPage() {
   const channel = channelOfQuery(query);
   const profile = profileOf(channel);
   const navigate = useNavigate();
+  const listed = useEnsuredModList(profile);
   const mod = useModsOf(profile).find((installed) => installed.id === modId);
   const folder = useModFolder(profile, mod?.id);
+  if (!listed) return <ModPage channel={channel} />;
   if (!mod) {
     return (
       <ModPage channel={channel}>

@@ -5,6 +5,7 @@ import { MemoryRouter, Route, Routes } from 'react-router';
 import type { CatalogueModDetail } from '../../community/endpoints';
 import { forgetPictures } from '../../community/remoteImages';
 import { removeFakeBridge } from '../../test/fakeBridge';
+import { fakeModCore } from '../../test/fakeModCore';
 import { installFakeServices } from '../../test/fakeServices';
 import type { InstalledMod } from '../../platform/records';
 import { useInstalledMods } from '../installedModsStore';
@@ -32,7 +33,9 @@ const detail: CatalogueModDetail = {
   ],
 };
 
+// The pages go before the bridge they draw with.
 afterEach(() => {
+  cleanup();
   removeFakeBridge();
   forgetPictures();
   useInstalledMods.setState({ channels: {} });
@@ -57,8 +60,7 @@ const installed: InstalledMod = {
   installedAt: '2024-12-01T10:00:00.000Z',
 };
 
-function showPage(path: string, routes = {}) {
-  const services = installFakeServices(routes);
+function renderPage(path: string) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
@@ -70,6 +72,15 @@ function showPage(path: string, routes = {}) {
       </MemoryRouter>
     </QueryClientProvider>,
   );
+}
+
+// Every edition has its list already, empty unless the test gave it mods.
+function showPage(path: string, routes = {}) {
+  const services = installFakeServices(routes);
+  for (const profile of ['latest', 'beta', 'legacy']) {
+    if (!useInstalledMods.getState().hasModList(profile)) useInstalledMods.getState().adoptManifest(profile, { version: 1, mods: [], ignoredFiles: [] });
+  }
+  renderPage(path);
   return services;
 }
 
@@ -158,5 +169,14 @@ describe('imported-mod page', () => {
   it('says so when the edition holds no such mod', () => {
     showPage('/mods/custom/custom-1?channel=legacy');
     expect(screen.getByText('Mod not found.')).toBeTruthy();
+  });
+
+  it('finds the mod in mods.json when the edition has no list here', async () => {
+    const imported = { ...installed, id: 'custom-1', apiModId: null, name: 'Local Mod Group 1', isCustom: true };
+    const core = fakeModCore({ load_mod_manifest: () => ({ version: 1, mods: [imported], ignoredFiles: [] }) });
+    renderPage('/mods/custom/custom-1');
+    expect(screen.queryByText('Mod not found.')).toBeNull();
+    expect(await screen.findByRole('heading', { name: 'Local Mod Group 1' })).toBeTruthy();
+    expect(core.argsOf('load_mod_manifest')).toStrictEqual([{ profile: 'latest' }]);
   });
 });

@@ -16,6 +16,7 @@ import { fileSizeText } from '../fileSize';
 import { useModsOf } from '../installedModsStore';
 import { editModFile, installModVersion, latestVersion, openModFolder, removeCatalogueMod, toggleModEnabled, toggleModFile } from '../modActions';
 import { modKind, passesToolTest } from '../modKinds';
+import { useEnsuredModList } from '../modList';
 import { Gallery } from './Gallery';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';
@@ -27,6 +28,7 @@ export function ModDetailPage() {
   const profile = profileOf(channel);
   const catalogueId = Number.parseInt(modId, 10);
   const detail = useModDetail(catalogueId);
+  const listed = useEnsuredModList(profile);
   const installed = useModsOf(profile).find((mod) => mod.apiModId === catalogueId);
   const folder = useModFolder(profile, installed?.id);
   const [installing, setInstalling] = useState(false);
@@ -37,8 +39,8 @@ export function ModDetailPage() {
     installModVersion(channel, mod, version, () => setInstalling(false));
   };
 
-  // An address without a number names no mod.
-  if (detail.isPending && Number.isInteger(catalogueId)) {
+  // An address without a number names no mod. Whether the mod is installed is known once the list is.
+  if ((detail.isPending && Number.isInteger(catalogueId)) || (detail.data && !listed)) {
     return (
       <ModPage channel={channel}>
         <p className="mod-page__note">Loading mod details...</p>

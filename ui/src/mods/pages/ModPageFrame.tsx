@@ -16,7 +16,7 @@ export function BackButton({ channel }: { channel: ChannelKey }) {
   );
 }
 
-export function ModPage({ channel, children }: { channel: ChannelKey; children: ReactNode }) {
+export function ModPage({ channel, children }: { channel: ChannelKey; children?: ReactNode }) {
   return (
     <div className="mod-page page-background">
       <BackButton channel={channel} />
