@@ -10,7 +10,6 @@
 
 #include "framework/drawing_policy.hpp"
 #include "framework/first_paint_probe.hpp"
-#include "framework/script_engine_tiers.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 int main(int argc, char** argv) {
@@ -36,8 +35,7 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1250, 700);
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   g_signal_connect(window, "destroy", G_CALLBACK(&gtk_main_quit), nullptr);
-  // It draws, and would run a script, as the launcher's web view does on this machine.
-  korvash::framework::keep_script_engine_at_baseline_tier();
+  // It draws as the launcher's web view does on this machine.
   const auto settings = korvash::framework::drawing_settings();
   WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings.get()));
   korvash::framework::report_first_contentful_paint(view, [](double epoch_ms) {

@@ -25,7 +25,6 @@
 #include "framework/main_window.hpp"
 #include "framework/relaunch.hpp"
 #include "framework/runtime_folder.hpp"
-#include "framework/script_engine_tiers.hpp"
 #include "framework/secret_store.hpp"
 #include "framework/single_instance.hpp"
 #include "framework/startup_trace.hpp"
@@ -239,7 +238,6 @@ Result<int> run_application(const AppConfig& config, Handlers handlers, RunOptio
 
   install_file_logger(config.app_id, config.log_file_stem);
   spdlog::info("{} {} starting", config.product_name, config.version);
-  keep_script_engine_at_baseline_tier();
   g_set_prgname(config.app_id.c_str());
   g_set_application_name(config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open display");
