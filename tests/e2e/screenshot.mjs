@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { windowPicture } from './support/page.mjs';
 
 const { values, positionals } = parseArgs({
   allowPositionals: true,
@@ -57,7 +58,7 @@ try {
     if (values.click) await driver.findElement({ css: values.click }).click();
     await sleep(Number(values.wait));
   }
-  await writeFile(out, await driver.takeScreenshot(), 'base64');
+  await writeFile(out, await windowPicture(driver), 'base64');
   console.log(`wrote ${out}`);
 } finally {
   await launcher.close();

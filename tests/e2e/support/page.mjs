@@ -82,11 +82,28 @@ export const localStorageOf = (driver) =>
   );
 
 // With KORVASH_E2E_SCREENSHOTS naming a folder, the window as the player sees it goes there as <name>.png.
+// The window's picture as PNG bytes in Base64. The web view hands its picture over with its next drawn
+// frame, and a still page draws none: a speck in the window's corner changes shade until it is taken.
+export async function windowPicture(driver) {
+  await driver.executeScript(`
+    const speck = document.createElement('div');
+    speck.id = 'screenshot-speck';
+    speck.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;z-index:2147483647;pointer-events:none';
+    document.body.append(speck);
+    let shade = 0;
+    window.__screenshotSpeck = setInterval(() => (speck.style.background = (shade = 1 - shade) ? '#0c0c0c' : '#0d0d0d'), 50);`);
+  try {
+    return await driver.takeScreenshot();
+  } finally {
+    await driver.executeScript("clearInterval(window.__screenshotSpeck); document.getElementById('screenshot-speck')?.remove();");
+  }
+}
+
 export async function screenshot(driver, name) {
   const folder = process.env.KORVASH_E2E_SCREENSHOTS;
   if (!folder) return;
   await mkdir(folder, { recursive: true });
   // On a busy machine the window's picture can lag behind the page: wait for two frames to be painted.
   await driver.executeAsyncScript('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
-  await writeFile(join(folder, `${name}.png`), await driver.takeScreenshot(), 'base64');
+  await writeFile(join(folder, `${name}.png`), await windowPicture(driver), 'base64');
 }
