@@ -38,7 +38,7 @@ export function useVirtualRows(count: number, key: (index: number) => string, es
     estimateSize: () => estimate,
     getItemKey: key,
     scrollMargin,
-    overscan: 6,
+    overscan: 2,
   });
   return { listRef, virtualizer, scrollMargin };
 }
