@@ -99,7 +99,7 @@ export function ModRow({ profile, channel, mod, first, last, expanded, onToggleE
         </Tooltip>
       </div>
       <div className="installed-row__mod">
-        {files.count > 1 && (
+        {files.count > 1 ? (
           <Tooltip text={expanded ? 'Collapse files' : 'Expand files'}>
             <button
               type="button"
@@ -111,6 +111,9 @@ export function ModRow({ profile, channel, mod, first, last, expanded, onToggleE
               <ChevronIcon />
             </button>
           </Tooltip>
+        ) : (
+          // Holds the arrow's place, so that the names of the list stand in one column.
+          <span className="installed-row__expand-space" aria-hidden="true" />
         )}
         <div className="installed-row__text">
           <div className="installed-row__name">
