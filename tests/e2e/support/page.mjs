@@ -81,7 +81,6 @@ export const localStorageOf = (driver) =>
     'return Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))',
   );
 
-// With KORVASH_E2E_SCREENSHOTS naming a folder, the window as the player sees it goes there as <name>.png.
 // The window's picture as PNG bytes in Base64. The web view hands its picture over with its next drawn
 // frame, and a still page draws none: a speck in the window's corner changes shade until it is taken.
 export async function windowPicture(driver) {
@@ -99,6 +98,7 @@ export async function windowPicture(driver) {
   }
 }
 
+// With KORVASH_E2E_SCREENSHOTS naming a folder, the window as the player sees it goes there as <name>.png.
 export async function screenshot(driver, name) {
   const folder = process.env.KORVASH_E2E_SCREENSHOTS;
   if (!folder) return;
