@@ -39,29 +39,35 @@ std::optional<std::string> string_property(JSCValue* object, const char* name) {
   return std::string(text.get());
 }
 
+// The context every reply value is made in. A message's value, and the context behind it, belong to
+// WebKit only for the signal's handler: WebKit shares one context between messages and lets it go on a
+// timer of its own, so a reference kept past the handler can be the last one, and dropping it then tears
+// down the whole script VM at a moment WebKit does not expect, which ended the process. Our context is
+// made once and kept for the process's life, so no reply, however late, ever ends a VM.
+JSCContext* reply_context() {
+  static JSCContext* const context = jsc_context_new();
+  return context;
+}
+
 }  // namespace
 
-// A call of the page waiting for its reply. WebKit answers the page with an error when the last
-// reference goes without a reply, so the reference is kept until the reply is sent.
+// A call of the page waiting for its reply. What may be kept past the signal's handler is the reply
+// alone, by its own reference, until a value is returned through it; WebKit answers the page with an
+// error when the last reference goes without a reply. Nothing of the message itself is kept.
 class Bridge::PendingReply {
  public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
 
   void send(const std::string& text) {
-    platform::GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
+    platform::GObjectPtr<JSCValue> value(jsc_value_new_string(reply_context(), text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 
  private:
   WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
 };
 
 Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router,
@@ -87,6 +93,10 @@ Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> ma
 
 Bridge::~Bridge() {
   if (flush_source_ != 0) g_source_remove(flush_source_);
+  if (view_ != nullptr) {
+    g_signal_handler_disconnect(view_, load_handler_);
+    g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  }
   g_signal_handler_disconnect(content_, message_handler_);
   webkit_user_content_manager_unregister_script_message_handler(content_,
                                                                 std::string(bridge_channel).c_str());
@@ -94,6 +104,15 @@ Bridge::~Bridge() {
 
 void Bridge::attach(WebKitWebView* view) {
   view_ = view;
+  // The view may go first when the program quits; the pointer then turns null.
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  load_handler_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&Bridge::on_load_changed), this);
+}
+
+void Bridge::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // The calls still waiting belong to the document that has just been replaced: their replies would
+  // have no one to reach, so they are dropped, and the late answers find nothing to send.
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<Bridge*>(self)->pending_.clear();
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -103,7 +122,7 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message, WebKit
 }
 
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_unique<PendingReply>(reply, jsc_value_get_context(message));
+  auto pending = std::make_unique<PendingReply>(reply);
   auto refuse = [&](std::string why) {
     pending->send(encode_reply(std::unexpected(nlohmann::json(std::move(why)))));
   };

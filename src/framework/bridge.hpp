@@ -43,6 +43,7 @@ class Bridge {
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   void receive(JSCValue* message, WebKitScriptMessageReply* reply);
   void complete(std::uint64_t id, const std::string& reply_text);
   static gboolean on_flush_due(gpointer self);
@@ -57,6 +58,7 @@ class Bridge {
   std::string token_;
   WebKitWebView* view_ = nullptr;
   gulong message_handler_ = 0;
+  gulong load_handler_ = 0;
   std::uint64_t next_id_ = 1;
   std::map<std::uint64_t, std::unique_ptr<PendingReply>> pending_;
   EventBatch waiting_events_;
