@@ -7,7 +7,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { demoFolder, startCommunityServer } from '../tests/e2e/support/community_server.mjs';
-import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { startLauncher, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { foldersFor } from '../tests/e2e/support/launcher_with_services.mjs';
 
 const CATALOGUE = 2000;
 const INSTALLED = 500;
@@ -114,9 +115,7 @@ async function loadCatalogue(driver, count) {
 }
 
 async function session(service, mods, run) {
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
+  const folders = await foldersFor(service);
   const launcher = await startLauncher({ folders });
   try {
     const { driver } = launcher;

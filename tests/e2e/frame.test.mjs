@@ -5,24 +5,17 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, overlayGone, screenshot, sidebar } from './support/page.mjs';
 import { mainWindows, windowState, xdotool } from './support/x11.mjs';
 
-let service;
 let launcher;
 before(async () => {
-  service = await startCommunityServer();
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
-  launcher = await startLauncher({ folders, windowManager: true });
+  launcher = await startWithServices({ windowManager: true });
 });
 after(async () => {
   await launcher?.close();
-  await launcher?.folders.remove();
-  await service?.close();
 });
 
 test('the loading overlay goes and the start page shows in the frame', async () => {

@@ -6,9 +6,9 @@ import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
 import { serveEdition } from './support/dist_server.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { click, overlayGone, screenshot, textOf, waitForText } from './support/page.mjs';
 import { installUriHandler } from './support/uri_handler.mjs';
 
@@ -58,9 +58,7 @@ const pictureNews = (dist) => ({
 });
 
 let beacon;
-let community;
 let dist;
-let folders;
 let launcher;
 let opened;
 before(async () => {
@@ -75,19 +73,16 @@ before(async () => {
     changeLog: '\n<!DOCTYPE html>\n<html><body><h1>502 Bad Gateway</h1></body></html>\n',
     generalChangeLog: GENERAL_CHANGE_LOG,
   });
-  community = await startCommunityServer({ news: [pictureNews(dist), hostileNews(beacon.url)] });
-  folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = community.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = new URL(dist.manifestUrl).origin;
-  opened = await installUriHandler(folders);
-  launcher = await startLauncher({ folders });
+  launcher = await startWithServices({
+    community: { news: [pictureNews(dist), hostileNews(beacon.url)] },
+    distribution: new URL(dist.manifestUrl).origin,
+    prepare: async (folders) => (opened = await installUriHandler(folders)),
+  });
   await overlayGone(launcher.driver);
 });
 after(async () => {
   await launcher?.close();
-  await folders?.remove();
   await dist?.close();
-  await community?.close();
   await beacon?.close();
 });
 
