@@ -61,6 +61,7 @@ let beacon;
 let dist;
 let launcher;
 let opened;
+let handlersSettled;
 before(async () => {
   beacon = await startBeacon();
   dist = await serveEdition({
@@ -76,7 +77,7 @@ before(async () => {
   launcher = await startWithServices({
     community: { news: [pictureNews(dist), hostileNews(beacon.url)] },
     distribution: new URL(dist.manifestUrl).origin,
-    prepare: async (folders) => (opened = await installUriHandler(folders)),
+    prepare: async (folders) => ({ opened, settled: handlersSettled } = await installUriHandler(folders)),
   });
   await overlayGone(launcher.driver);
 });
@@ -146,8 +147,15 @@ test('a hostile news text runs nothing and loads nothing', async () => {
   await waitForText(driver, '.news-article__body p', 'Claim your gold before it runs out!');
   const before = (await opened()).length;
   await click(driver, By.id('claim'));
-  // Time for a script, a failing picture's handler or a load to have happened, were any left.
-  await new Promise((settle) => setTimeout(settle, 1000));
+  // What a script, a failing picture's handler, a load or the link could do, were any left, it has done
+  // once every picture has loaded or failed, two frames have been drawn, a round trip through the bridge
+  // has come back after the click and every address handler started meanwhile has ended.
+  await waitFor('the pictures to load or fail', () =>
+    driver.executeScript("return [...document.querySelectorAll('.news-article__body img')].every((picture) => picture.complete)"),
+  );
+  await driver.executeAsyncScript('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
+  assert.equal((await launcher.invoke('get_os')).ok, true);
+  await handlersSettled();
   await screenshot(driver, 'news-hostile');
 
   assert.equal(await driver.executeScript('return window.__ran ?? null'), null);
