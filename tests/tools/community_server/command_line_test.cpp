@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "support/command_line_answers.hpp"
 #include "support/community_server_harness.hpp"
 
 namespace korvash {
@@ -15,9 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::CommunityServerTest;
-using ::testing::HasSubstr;
 using testing::read_file;
-using testing::run_program;
+using testing::RefusedCommandLine;
 using testing::write_file;
 
 TEST_F(CommunityServerTest, CommandLineAndDataMistakesAreRefused) {
@@ -31,7 +30,7 @@ TEST_F(CommunityServerTest, CommandLineAndDataMistakesAreRefused) {
   fs::copy(data_ / "packages", folder_ / "bad/packages", fs::copy_options::recursive);
   fs::copy(data_ / "public", folder_ / "bad/public", fs::copy_options::recursive);
 
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+  const std::vector<RefusedCommandLine> cases = {
       {{"serve", data_.string(), "--bind", "0.0.0.0"},
        "Refusing to listen on `0.0.0.0`: this server listens on 127.0.0.1 only."},
       {{"serve", data_.string(), "--fail", "/api/news"}, "is no failure switch"},
@@ -48,15 +47,8 @@ TEST_F(CommunityServerTest, CommandLineAndDataMistakesAreRefused) {
         "--launcher-signature", (folder_ / "missing.minisig").string()},
        "Failed to read the signature"},
   };
-  for (auto [arguments, message] : cases) {
-    arguments.insert(arguments.begin(), KORVASH_COMMUNITY_SERVER);
-    const auto run = run_program(arguments);
-    EXPECT_NE(run.exit_code, 0) << message;
-    EXPECT_THAT(run.output, HasSubstr(message));
-  }
-  const auto help = run_program({KORVASH_COMMUNITY_SERVER, "--help"});
-  EXPECT_EQ(help.exit_code, 0);
-  EXPECT_THAT(help.output, HasSubstr("korvash-community-server serve <data-folder>"));
+  testing::expect_command_line_answers(KORVASH_COMMUNITY_SERVER, cases,
+                                       "korvash-community-server serve <data-folder>");
 }
 
 }  // namespace
