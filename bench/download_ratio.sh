@@ -6,6 +6,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/build_targets.sh"
+source "$(dirname "$0")/waiting.sh"
 build_targets bench_download bench_body_server
 size=$((1 << 30))
 memory_limit_kib=$((64 * 1024))
@@ -15,7 +16,7 @@ server=""
 trap '[[ -n $server ]] && kill "$server"; rm -rf "$work"' EXIT
 "$build/bench/bench_body_server" "$size" >"$work/port" &
 server=$!
-until [[ -s $work/port ]]; do sleep 0.05; done
+wait_until "bench_body_server to listen" 30 test -s "$work/port"
 url="http://127.0.0.1:$(cat "$work/port")/body"
 
 report=$("$build/bench/bench_download" "$url" "$work/ours.bin" 2>&1)

@@ -1,5 +1,6 @@
 # Sourced by the patch benchmarks, after `dist_server` is set: game folders of random bytes, and an edition
 # published and served by korvash-dist-server on loopback.
+source "$(dirname "${BASH_SOURCE[0]}")/waiting.sh"
 
 # fill_game_folder FOLDER COUNT FOLDERS SIZE: COUNT files of SIZE random bytes, spread over FOLDERS
 # sub-folders of FOLDER.
@@ -17,6 +18,6 @@ serve_edition() {
   "$dist_server" publish "$1" "$2/tree" --profile latest --version 1.0 --no-archives >/dev/null
   "$dist_server" serve "$2/tree" >"$2/address" &
   server=$!
-  until [[ -s $2/address ]]; do sleep 0.05; done
+  wait_until "korvash-dist-server to listen" 60 test -s "$2/address"
   edition_url="$(head -n 1 "$2/address")/lr1/x86_64/latest"
 }

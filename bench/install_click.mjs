@@ -140,4 +140,5 @@ try {
   console.log(`  web process while installing: ${(worst('cpuShare') * 100).toFixed(1)} % of one core at most (target < 10 %)`);
 } finally {
   await launcher.close();
+  await folders.remove();
 }

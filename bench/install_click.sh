@@ -8,6 +8,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/build_targets.sh"
+source "$(dirname "$0")/waiting.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 [[ -f $build/build.ninja ]] || build_targets korvash-dist-server
 # The other benchmarks leave the program out of their build; this one needs it with its front end.
@@ -29,7 +30,7 @@ echo "MZ stand-in for the game" >"$work/game/korvash.exe"
 rm -rf "$work/game"
 "$dist_server" serve "$work/tree" >"$work/address" &
 server=$!
-until [[ -s $work/address ]]; do sleep 0.05; done
+wait_until "korvash-dist-server to listen" 60 test -s "$work/address"
 
 cd "$root/tests/e2e"
 KORVASH_LAUNCHER=$build/src/main/korvash-launcher \

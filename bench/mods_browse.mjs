@@ -7,12 +7,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { demoFolder, startCommunityServer } from '../tests/e2e/support/community_server.mjs';
-import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { startLauncher, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { foldersFor } from '../tests/e2e/support/launcher_with_services.mjs';
 
 const CATALOGUE = 2000;
 const INSTALLED = 500;
 const RUNS = 7;
 const SCROLL_STEPS = 30;
+// The most frames (about ten seconds) the page waits for rows to show or for the list to reach its end.
+const FRAME_LIMIT = 600;
 
 // The demo service with a catalogue of `CATALOGUE` mods, each with one small package.
 async function bigCatalogue(folder) {
@@ -55,20 +58,23 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 // In the page: from a click on the sub-tab `tab` to the frame drawn with `rows` in it.
 const SHOW = `
-  const [tab, rows, done] = arguments;
+  const [tab, rows, frameLimit, done] = arguments;
   const frame = () => new Promise((next) => requestAnimationFrame(() => next()));
   const button = [...document.querySelectorAll('.mods-subtabs__tab')].find((b) => b.textContent.startsWith(tab));
   const start = performance.now();
   button.click();
   (async () => {
-    while (!document.querySelector(rows)) await frame();
+    for (let frames = 0; !document.querySelector(rows); frames++) {
+      if (frames === frameLimit) throw new Error(rows + ' did not show');
+      await frame();
+    }
     await frame();
     done(performance.now() - start);
-  })();`;
+  })().catch((error) => done({ error: error.message }));`;
 
 // In the page: the content area scrolled from the top to the bottom in equal steps, each step drawn.
 const SCROLL = `
-  const [steps, rows, done] = arguments;
+  const [steps, rows, frameLimit, done] = arguments;
   const frame = () => new Promise((next) => requestAnimationFrame(() => next()));
   const area = document.getElementById('content');
   (async () => {
@@ -81,22 +87,30 @@ const SCROLL = `
       await frame();
     }
     // Rows measured as they are drawn can make the list longer than estimated: go on to its real end.
-    while (area.scrollTop < bottom() - 1) {
+    for (let frames = 0; area.scrollTop < bottom() - 1; frames++) {
+      if (frames === frameLimit) throw new Error('the list did not reach its end');
       area.scrollTop = bottom();
       await frame();
     }
     await frame();
     const last = [...document.querySelectorAll(rows)].at(-1);
     done({ time: performance.now() - start, last: last?.textContent ?? '' });
-  })();`;
+  })().catch((error) => done({ error: error.message }));`;
+
+// Runs one of the scripts above in the page, failing as it fails.
+async function inPage(driver, script, ...args) {
+  const result = await driver.executeAsyncScript(script, ...args);
+  if (result?.error) throw new Error(result.error);
+  return result;
+}
 
 async function measure(driver, { tab, other, rows, lastRow }) {
   const shows = [];
   const scrolls = [];
   for (let run = 0; run < RUNS; run++) {
-    await driver.executeAsyncScript(SHOW, other, '.mods-tab');
-    shows.push(await driver.executeAsyncScript(SHOW, tab, rows));
-    const scrolled = await driver.executeAsyncScript(SCROLL, SCROLL_STEPS, rows);
+    await inPage(driver, SHOW, other, '.mods-tab', FRAME_LIMIT);
+    shows.push(await inPage(driver, SHOW, tab, rows, FRAME_LIMIT));
+    const scrolled = await inPage(driver, SCROLL, SCROLL_STEPS, rows, FRAME_LIMIT);
     if (scrolled.last !== lastRow) throw new Error(`the last row drawn reads ${scrolled.last}, not ${lastRow}`);
     scrolls.push(scrolled.time);
   }
@@ -109,14 +123,12 @@ async function loadCatalogue(driver, count) {
   while ((await loaded(driver)) < count) {
     const before = await loaded(driver);
     await driver.executeScript("[...document.querySelectorAll('button')].find((b) => b.textContent === 'Load More...').click()");
-    await waitFor('the next page', async () => (await loaded(driver)) > before, 30_000);
+    await waitFor('the next page', async () => (await loaded(driver)) > before, { limit: 30_000 });
   }
 }
 
 async function session(service, mods, run) {
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
+  const folders = await foldersFor(service);
   const launcher = await startLauncher({ folders });
   try {
     const { driver } = launcher;
@@ -126,7 +138,7 @@ async function session(service, mods, run) {
       JSON.stringify({ state: { activeTab: 'mods', subTab: 'browse' }, version: 0 }),
     );
     await driver.executeScript("location.href = 'korvash://app/index.html'");
-    await waitFor('the browse view', async () => (await loaded(driver)) > 0, 30_000);
+    await waitFor('the browse view', async () => (await loaded(driver)) > 0, { limit: 30_000 });
     return await run(driver);
   } finally {
     await launcher.close();

@@ -7,7 +7,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { startCommunityServer } from '../tests/e2e/support/community_server.mjs';
-import { alive, run, startLauncher, userFolders, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { alive, run, startLauncher, waitFor } from '../tests/e2e/support/launcher.mjs';
+import { foldersFor } from '../tests/e2e/support/launcher_with_services.mjs';
 import { mainWindows } from '../tests/e2e/support/x11.mjs';
 
 const [oldPackage, newPackage, signature, publicKey, runsText] = process.argv.slice(2);
@@ -41,8 +42,7 @@ async function reference() {
 }
 
 async function update() {
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
+  const folders = await foldersFor(service);
   folders.env.KORVASH_TRACE_STARTUP = '1';
   const root = join(folders.root, 'install');
   await mkdir(join(folders.root, 'unpacked'));

@@ -15,6 +15,7 @@ set -euo pipefail
 export LC_ALL=C # a dot in $EPOCHREALTIME and in the figures
 
 source "$(dirname "$0")/build_targets.sh"
+source "$(dirname "$0")/waiting.sh"
 build_app_targets korvash-launcher bench_bare_web_view
 launcher=$(realpath "$build/src/main/korvash-launcher")
 bare=$(realpath "$build/bench/bench_bare_web_view")
@@ -29,30 +30,20 @@ done
 work=$(mktemp -d)
 display_server="" session="" program=""
 stop() {
-  [[ -n $program ]] && kill "$program" 2>/dev/null
-  [[ -n $session ]] && kill "$session" 2>/dev/null
-  [[ -n $display_server ]] && kill "$display_server" 2>/dev/null
-  wait
+  local pid pids=()
+  for pid in "$program" "$session" "$display_server"; do [[ -n $pid ]] && pids+=("$pid"); done
+  end_processes "${pids[@]}"
   rm -rf "$work"
 }
 trap stop EXIT
 
-wait_until() { # <what> <command...>: polls the command for up to 60 s
-  local what=$1 tries=0
-  shift
-  until "$@"; do
-    ((++tries < 1200)) || { echo "timed out waiting for $what" >&2; return 1; }
-    sleep 0.05
-  done
-}
-
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>/dev/null &
 display_server=$!
-wait_until "Xvfb to choose a display" grep -q . "$work/display"
+wait_until "Xvfb to choose a display" 60 grep -q . "$work/display"
 display=:$(cat "$work/display")
 # The session bus lives as long as the shell inside it, which prints its pid and the bus's address.
 dbus-run-session -- sh -c 'echo "$$ $DBUS_SESSION_BUS_ADDRESS"; exec sleep infinity' >"$work/bus" 2>/dev/null &
-wait_until "the session bus" grep -q . "$work/bus"
+wait_until "the session bus" 60 grep -q . "$work/bus"
 read -r session bus_address <"$work/bus"
 
 tree_pids() { # <pid>: the pid and all its descendants, whichever thread started them
@@ -115,19 +106,18 @@ measure() {
     KORVASH_TRACE_STARTUP=1 "$@" >"$run/log" 2>&1 &
   program=$!
   for words in "${ready[@]}"; do
-    wait_until "\"$words\" from $name" logged_or_ended "$words" "$run/log"
+    wait_until "\"$words\" from $name" 60 logged_or_ended "$words" "$run/log"
     grep -q "$words" "$run/log" || { echo "$name logged no \"$words\":" >&2; cat "$run/log" >&2; return 1; }
   done
   local pids memory
   settled_memory
   local processes
   processes=$(for pid in "${pids[@]}"; do cat /proc/"$pid"/comm 2>/dev/null; done | sort | paste -sd,)
-  kill "$program" || true
-  wait "$program" || true
+  end_processes "$program"
   program=""
   # WebKit's processes end once the program is gone.
   for pid in "${pids[@]:1}"; do
-    wait_until "$name's process $pid to end" test ! -e /proc/"$pid" || kill "$pid" 2>/dev/null || true
+    wait_until "$name's process $pid to end" 60 test ! -e /proc/"$pid" || kill "$pid" 2>/dev/null || true
   done
   local paint init=-
   paint=$(logged_after "$start" "$run/log" "first contentful paint")

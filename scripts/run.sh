@@ -9,7 +9,7 @@
 # Arguments are handed to the launcher.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVASH_BUILD_TESTS=OFF
 ninja -C build/release korvash-launcher korvash-dist-server korvash-community-server
 

@@ -3,7 +3,8 @@
 # the front end's tests, the end-to-end tests of the real program under Xvfb, the C++ tests once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer (built by clang, in one folder with the fuzz
 # targets), and each fuzz target for a bounded time from its seeds. Each stage tells how long it took,
-# in seconds on the clock and of processor time.
+# in seconds on the clock and of processor time. The first stage that fails ends the run: the stages
+# after it would run against what it left behind.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -17,6 +18,11 @@ cpu_seconds() {
   read -ra fields < <(sed 's/^.*) //' /proc/$$/stat)
   echo $(((fields[13] + fields[14]) / $(getconf CLK_TCK)))
 }
+# Prints how many stages passed and failed and ends the run, failing when a stage failed.
+finish() {
+  echo "stages: $passed passed, $failed failed"
+  exit $((failed > 0))
+}
 stage() {
   local name=$1 started=$SECONDS cpu
   cpu=$(cpu_seconds)
@@ -24,6 +30,7 @@ stage() {
   echo "=== $name"
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "=== $name FAILED"; fi
   echo "=== $name: $((SECONDS - started)) s, $(($(cpu_seconds) - cpu)) s of processor time"
+  ((failed == 0)) || finish
 }
 
 # build <folder> <targets> <options…>: configures the folder and builds the targets (all: everything).
@@ -54,5 +61,4 @@ stage "sanitizer build" build build/sanitize "tests/all fuzz/all" "${sanitized[@
 stage "C++ tests under sanitizers" ctest --test-dir build/sanitize --output-on-failure --timeout 600 -j "$jobs"
 stage "fuzzing" env FUZZ_BUILD_DIR=build/sanitize scripts/fuzz.sh
 
-echo "stages: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -4,9 +4,10 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { demoPlayer, startCommunityServer } from './support/community_server.mjs';
+import { demoPlayer } from './support/community_server.mjs';
 import { startKeyring } from './support/keyring.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import {
   button,
   click,
@@ -21,20 +22,14 @@ import {
 } from './support/page.mjs';
 
 let service;
-let folders;
 let launcher;
 before(async () => {
-  service = await startCommunityServer();
-  folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
-  launcher = await startLauncher({ folders, beforeStart: startKeyring });
+  launcher = await startWithServices({ beforeStart: startKeyring });
+  service = launcher.community;
   await overlayGone(launcher.driver);
 });
 after(async () => {
   await launcher?.close();
-  await folders?.remove();
-  await service?.close();
 });
 
 const count = (driver, css) => driver.executeScript('return document.querySelectorAll(arguments[0]).length', css);

@@ -10,10 +10,10 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
 import { serveEdition } from './support/dist_server.mjs';
 import { startGate } from './support/gate.mjs';
-import { alive, startLauncher, toolPath, userFolders, waitFor } from './support/launcher.mjs';
+import { alive, toolPath, waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, click, dialog, overlayGone, screenshot, sidebar, textOf, waitForText } from './support/page.mjs';
 import { mainWindows, xdotool } from './support/x11.mjs';
 
@@ -27,23 +27,17 @@ const gameV1 = {
 };
 const gameV2 = { ...gameV1, 'data/world.pak': randomBytes(16 * MiB), 'data/notes.txt': Buffer.from('New in 1.1.0\n') };
 
-let community;
 let server;
 let gate;
-let folders;
 let launcher;
 let games;
 let gameFolder;
 
 before(async () => {
-  community = await startCommunityServer();
   server = await serveEdition({ files: gameV1, profile: 'latest', version: '1.0.0' });
   gate = await startGate(server.origin);
-  folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = community.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = gate.origin;
-  launcher = await startLauncher({ folders, windowManager: true });
-  games = join(folders.root, 'Games');
+  launcher = await startWithServices({ distribution: gate.origin, windowManager: true });
+  games = join(launcher.folders.root, 'Games');
   gameFolder = join(games, 'Korvash CE');
   await mkdir(games);
 });
@@ -54,8 +48,6 @@ after(async () => {
   for (const pid of starts.split('\n').filter(Boolean).map(Number).filter(alive)) process.kill(pid, 'SIGKILL');
   await gate?.close();
   await server?.close();
-  await community?.close();
-  await folders?.remove();
 });
 
 const driver = () => launcher.driver;
@@ -130,7 +122,7 @@ test('the first install asks for the folder, installs the edition into a folder 
   const half = Math.floor(archiveSize / 2);
   const transfer = await holdUntilReached('/latest/KorvashCE.tar.gz', half);
   await click(driver(), mainButton);
-  await waitForText(driver(), `.dialog-box .install-folder__box`, join(folders.env.XDG_DATA_HOME, 'Korvash'));
+  await waitForText(driver(), `.dialog-box .install-folder__box`, join(launcher.folders.env.XDG_DATA_HOME, 'Korvash'));
   await screenshot(driver(), 'install-folder-dialog');
   await click(driver(), By.css('.install-folder__box'));
   await chooseFolder(games);
@@ -281,8 +273,7 @@ test('"Uninstall" asks first, then removes the edition', async () => {
 });
 
 test('after a restart the downloads page shows the history', async () => {
-  await launcher.close();
-  launcher = await startLauncher({ folders, windowManager: true });
+  await launcher.restart();
   await overlayGone(driver());
   await openDownloads();
   await waitFor('the history', async () => (await historyRows()).length === 4);

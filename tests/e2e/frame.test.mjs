@@ -5,24 +5,17 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, overlayGone, screenshot, sidebar } from './support/page.mjs';
 import { mainWindows, windowState, xdotool } from './support/x11.mjs';
 
-let service;
 let launcher;
 before(async () => {
-  service = await startCommunityServer();
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
-  launcher = await startLauncher({ folders, windowManager: true });
+  launcher = await startWithServices({ windowManager: true });
 });
 after(async () => {
   await launcher?.close();
-  await launcher?.folders.remove();
-  await service?.close();
 });
 
 test('the loading overlay goes and the start page shows in the frame', async () => {
@@ -68,22 +61,47 @@ async function pressOn(css, presses = 1) {
 
 const mainWindowId = async () => (await mainWindows(launcher.display))[0].id;
 const maximized = (state) => state.netStates.includes('MAXIMIZED_HORZ') && state.netStates.includes('MAXIMIZED_VERT');
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// From now on the page keeps the time on its clock of each press in the window, and counts the releases.
+const watchPresses = () =>
+  launcher.driver.executeScript(`
+    window.__presses = [];
+    window.__releases = 0;
+    addEventListener('mousedown', () => window.__presses.push(performance.now()));
+    addEventListener('mouseup', () => (window.__releases += 1));`);
+
+// Resolves `ms` milliseconds after the last press that the page saw, by its clock.
+const afterLastPress = (ms) =>
+  launcher.driver.executeAsyncScript(
+    'setTimeout(arguments[1], Math.max(0, window.__presses.at(-1) + arguments[0] - performance.now()))',
+    ms,
+  );
+
+// Resolves once the page has seen `releases` releases and the program has done what the last press had
+// the page ask of it. A press that toggles the window asks at once, in two calls one after the other (is
+// it maximized? then maximize or restore): two round trips through the bridge after it come after both.
+async function pressHandled(releases) {
+  await waitFor('the page to see the release', () =>
+    launcher.driver.executeScript('return window.__releases >= arguments[0]', releases),
+  );
+  for (let trip = 0; trip < 2; trip++) await launcher.invoke('framework:window|is_maximized');
+}
 
 test('a double press on the title maximizes and restores the window, a later single press does not', async () => {
   const id = await mainWindowId();
   const state = () => windowState(launcher.display, id);
   const normal = await state();
   assert.equal(maximized(normal), false);
+  await watchPresses();
 
   await pressOn('.title-bar__name', 2);
   await waitFor('the window to be maximized', async () => maximized(await state()));
   assert.deepEqual((await launcher.invoke('framework:window|is_maximized')).value, true);
 
   // Well after the pair: a first press again, released before it would drag.
-  await sleep(200);
+  await afterLastPress(200);
   await pressOn('.title-bar__name');
-  await sleep(500);
+  await pressHandled(3);
   const after = await state();
   assert.ok(maximized(after), `still maximized: ${after.netStates}`);
   assert.equal(after.width, 1920);

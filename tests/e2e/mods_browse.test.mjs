@@ -9,34 +9,26 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, click, overlayGone, screenshot, waitForText } from './support/page.mjs';
 
 const packages = fileURLToPath(new URL('../../tools/community_server/demo/packages', import.meta.url));
 const sha256 = (content) => createHash('sha256').update(content).digest('hex');
 
-let service;
-let folders;
 let launcher;
 let gameFolder;
 before(async () => {
-  service = await startCommunityServer();
-  folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
-  launcher = await startLauncher({ folders });
+  launcher = await startWithServices();
   await overlayGone(launcher.driver);
   // The stable edition, installed in a folder of its own with a game folder to deploy into.
-  const installFolder = join(folders.root, 'Games', 'latest');
+  const installFolder = join(launcher.folders.root, 'Games', 'latest');
   assert.equal((await launcher.invoke('set_profile_location', { profile: 'latest', path: installFolder })).ok, true);
   gameFolder = (await launcher.invoke('get_game_folder_path', { profile: 'latest' })).value;
   await mkdir(gameFolder, { recursive: true });
 });
 after(async () => {
   await launcher?.close();
-  await folders?.remove();
-  await service?.close();
 });
 
 const rowNames = (driver) =>

@@ -12,8 +12,8 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, click, dialog, localStorageOf, overlayGone, screenshot, type, waitForText } from './support/page.mjs';
 
 const profile = 'latest';
@@ -27,23 +27,17 @@ const gameFiles = { 'resources0.k7z': Buffer.from('the base archive'), 'user.cfg
 const playerFiles = {};
 const keptAside = (name) => `.korvash-originals/${name}`;
 
-let service;
-let folders;
 let launcher;
 let driver;
 let gameFolder;
 let modsFolder;
 
 before(async () => {
-  service = await startCommunityServer();
-  folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${service.url}/dist`;
-  launcher = await startLauncher({ folders });
+  launcher = await startWithServices();
   driver = launcher.driver;
   await overlayGone(driver);
   // The stable edition, in a folder of its own whose game folder holds the game's files.
-  const installFolder = join(folders.root, 'Games', profile);
+  const installFolder = join(launcher.folders.root, 'Games', profile);
   assert.equal((await launcher.invoke('set_profile_location', { profile, path: installFolder })).ok, true);
   gameFolder = (await launcher.invoke('get_game_folder_path', { profile })).value;
   modsFolder = (await launcher.invoke('get_mods_dir', { profile })).value;
@@ -52,8 +46,6 @@ before(async () => {
 });
 after(async () => {
   await launcher?.close();
-  await folders?.remove();
-  await service?.close();
 });
 
 // Every file below `folder` by its path relative to it with slashes, with the digest of its bytes.

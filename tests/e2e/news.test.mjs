@@ -6,9 +6,9 @@ import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { startCommunityServer } from './support/community_server.mjs';
 import { serveEdition } from './support/dist_server.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import { click, overlayGone, screenshot, textOf, waitForText } from './support/page.mjs';
 import { installUriHandler } from './support/uri_handler.mjs';
 
@@ -58,11 +58,10 @@ const pictureNews = (dist) => ({
 });
 
 let beacon;
-let community;
 let dist;
-let folders;
 let launcher;
 let opened;
+let handlersSettled;
 before(async () => {
   beacon = await startBeacon();
   dist = await serveEdition({
@@ -75,19 +74,16 @@ before(async () => {
     changeLog: '\n<!DOCTYPE html>\n<html><body><h1>502 Bad Gateway</h1></body></html>\n',
     generalChangeLog: GENERAL_CHANGE_LOG,
   });
-  community = await startCommunityServer({ news: [pictureNews(dist), hostileNews(beacon.url)] });
-  folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = community.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = new URL(dist.manifestUrl).origin;
-  opened = await installUriHandler(folders);
-  launcher = await startLauncher({ folders });
+  launcher = await startWithServices({
+    community: { news: [pictureNews(dist), hostileNews(beacon.url)] },
+    distribution: new URL(dist.manifestUrl).origin,
+    prepare: async (folders) => ({ opened, settled: handlersSettled } = await installUriHandler(folders)),
+  });
   await overlayGone(launcher.driver);
 });
 after(async () => {
   await launcher?.close();
-  await folders?.remove();
   await dist?.close();
-  await community?.close();
   await beacon?.close();
 });
 
@@ -151,8 +147,15 @@ test('a hostile news text runs nothing and loads nothing', async () => {
   await waitForText(driver, '.news-article__body p', 'Claim your gold before it runs out!');
   const before = (await opened()).length;
   await click(driver, By.id('claim'));
-  // Time for a script, a failing picture's handler or a load to have happened, were any left.
-  await new Promise((settle) => setTimeout(settle, 1000));
+  // What a script, a failing picture's handler, a load or the link could do, were any left, it has done
+  // once every picture has loaded or failed, two frames have been drawn, a round trip through the bridge
+  // has come back after the click and every address handler started meanwhile has ended.
+  await waitFor('the pictures to load or fail', () =>
+    driver.executeScript("return [...document.querySelectorAll('.news-article__body img')].every((picture) => picture.complete)"),
+  );
+  await driver.executeAsyncScript('requestAnimationFrame(() => requestAnimationFrame(arguments[0]))');
+  assert.equal((await launcher.invoke('get_os')).ok, true);
+  await handlersSettled();
   await screenshot(driver, 'news-hostile');
 
   assert.equal(await driver.executeScript('return window.__ran ?? null'), null);

@@ -12,7 +12,8 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import { startCommunityServer } from './support/community_server.mjs';
-import { alive, attachDriver, launcherBinary, run, startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { alive, attachDriver, launcherBinary, run, startLauncher, waitFor } from './support/launcher.mjs';
+import { foldersFor } from './support/launcher_with_services.mjs';
 import { click, screenshot } from './support/page.mjs';
 import { mainWindows } from './support/x11.mjs';
 
@@ -81,8 +82,7 @@ async function startInstalled(offered, failures = []) {
     launcherRelease: { version: '1.2.0', package: offered, signature: `${offered}.minisig` },
     failures,
   });
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = service.url;
+  const folders = await foldersFor(service);
   const root = await install(folders);
   const launcher = await startLauncher({ folders, binary: join(root, 'current/bin/korvash-launcher') });
   const close = async () => {

@@ -10,9 +10,10 @@ import { mainWindows } from './support/x11.mjs';
 let folders;
 let launcher;
 let opened;
+let handlersSettled;
 before(async () => {
   folders = await userFolders();
-  opened = await installUriHandler(folders);
+  ({ opened, settled: handlersSettled } = await installUriHandler(folders));
   launcher = await startLauncher({ folders });
 });
 after(async () => {
@@ -37,7 +38,8 @@ test('framework:shell|open hands a web, mail or telephone address to its handler
     ok: false,
     error: 'The address to open must be text.',
   });
-  await new Promise((settle) => setTimeout(settle, 300));
+  // A refused address is answered without a launch; a launched one is answered once its handler started.
+  await handlersSettled();
   assert.equal((await opened()).length, accepted.length, 'a refused address reached the handler');
 });
 

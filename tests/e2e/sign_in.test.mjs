@@ -2,12 +2,13 @@
 // across a restart with the tokens in the desktop's Secret Service, and is signed out when the service
 // refuses a refresh. The program talks to the stand-in community service on loopback.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { demoPlayer, startCommunityServer } from './support/community_server.mjs';
+import { demoPlayer } from './support/community_server.mjs';
 import { startKeyring, storedSecret } from './support/keyring.mjs';
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { waitFor } from './support/launcher.mjs';
+import { startWithServices } from './support/launcher_with_services.mjs';
 import {
   button,
   click,
@@ -22,26 +23,14 @@ import {
   waitForText,
 } from './support/page.mjs';
 
-let service;
-before(async () => {
-  service = await startCommunityServer();
-});
-after(async () => {
-  await service?.close();
-});
-
-// Fresh user folders whose program talks to `community`; removed by the caller.
-async function foldersFor(community) {
-  const folders = await userFolders();
-  folders.env.KORVASH_COMMUNITY_URL = community.url;
-  folders.env.KORVASH_DISTRIBUTION_URL = `${community.url}/dist`;
-  return folders;
-}
-
-// The program on `folders` with a Secret Service, its start page shown.
-async function startSignedInProgram(folders) {
-  const launcher = await startLauncher({ folders, beforeStart: startKeyring });
-  await overlayGone(launcher.driver);
+// The program on fresh user folders with a Secret Service, talking to a community service of its own
+// started with the options `community`, its start page shown.
+async function startSignedInProgram(community = {}) {
+  const launcher = await startWithServices({ community, beforeStart: startKeyring });
+  await overlayGone(launcher.driver).catch(async (error) => {
+    await launcher.close();
+    throw error;
+  });
   return launcher;
 }
 
@@ -66,11 +55,10 @@ const claimsOf = (token) => JSON.parse(Buffer.from(token.split('.')[1], 'base64u
 
 test('a new player registers, verifies the mailed link, signs in, keeps the session over a restart and signs out', async () => {
   const player = { username: 'Ashwalker-e2e', email: 'ashwalker-e2e@e2e.korvash.test', password: 'Cinder-Path-93' };
-  const folders = await foldersFor(service);
   let launcher;
   try {
-    launcher = await startSignedInProgram(folders);
-    const { driver } = launcher;
+    launcher = await startSignedInProgram();
+    const { driver, community } = launcher;
     await screenshot(driver, 'start-page');
 
     // Registration: the name taken by a demo account first, then a free one typed on.
@@ -119,8 +107,8 @@ test('a new player registers, verifies the mailed link, signs in, keeps the sess
     );
     await click(driver, button('Cancel', dialog));
 
-    const [mail] = (await service.mails()).filter((sent) => sent.to === player.email);
-    assert.match(mail?.link ?? '', new RegExp(`^${service.url}/verify-email\\?token=`));
+    const [mail] = (await community.mails()).filter((sent) => sent.to === player.email);
+    assert.match(mail?.link ?? '', new RegExp(`^${community.url}/verify-email\\?token=`));
     const verified = await fetch(mail.link);
     assert.equal(verified.status, 200, await verified.text());
 
@@ -143,8 +131,8 @@ test('a new player registers, verifies the mailed link, signs in, keeps the sess
     }
 
     // A new run: a new session bus and keyring daemon over the same keyring file.
-    await launcher.close();
-    launcher = await startSignedInProgram(folders);
+    await launcher.restart();
+    await overlayGone(launcher.driver);
     await waitFor('the user box after the restart', async () => (await signedInName(launcher.driver)) === player.username);
 
     // The sign-out button lies inside the link to the account page, which sends a signed-out player on.
@@ -158,21 +146,18 @@ test('a new player registers, verifies the mailed link, signs in, keeps the sess
     assert.deepEqual(JSON.parse((await localStorageOf(launcher.driver))['auth-store']), { state: { user: null }, version: 0 });
   } finally {
     await launcher?.close();
-    await folders.remove();
   }
 });
 
 test('a refresh that the service refuses with 401 signs the player out', async () => {
   // Five minutes and a few seconds: the program refreshes a few seconds after signing in.
-  const shortLived = await startCommunityServer({ tokenLifetime: 306 });
-  const folders = await foldersFor(shortLived);
   let launcher;
   try {
-    launcher = await startSignedInProgram(folders);
+    launcher = await startSignedInProgram({ tokenLifetime: 306 });
     const { driver } = launcher;
     await signIn(driver, demoPlayer);
     await waitFor('the user box', async () => (await signedInName(driver)) === demoPlayer.username);
-    await shortLived.fail('/api/authentication/refresh-token', '401');
+    await launcher.community.fail('/api/authentication/refresh-token', '401');
 
     await waitFor(
       'the refused refresh to sign the player out',
@@ -186,7 +171,5 @@ test('a refresh that the service refuses with 401 signs the player out', async (
     });
   } finally {
     await launcher?.close();
-    await folders.remove();
-    await shortLived.close();
   }
 });

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/scoped_env.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvash::framework {

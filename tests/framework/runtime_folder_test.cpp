@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/scoped_env.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvash::framework {

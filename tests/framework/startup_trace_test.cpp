@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/scoped_env.hpp"
+#include "support/scoped_env.hpp"
 
 namespace korvash::framework {
 namespace {

@@ -9,6 +9,7 @@
 #include "app_profile/k7/archive_extraction.hpp"
 #include "app_profile/manifest.hpp"
 #include "support/child_process.hpp"
+#include "support/command_line_answers.hpp"
 #include "support/temp_folder.hpp"
 #include "utils/file_handle.hpp"
 #include "utils/file_sha256.hpp"
@@ -148,7 +149,7 @@ TEST_F(DistServerTest, RepublishingReplacesTheEditionWhole) {
 }
 
 TEST_F(DistServerTest, CommandLineMistakesAreRefusedWithTheUsageHint) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+  const std::vector<testing::RefusedCommandLine> cases = {
       {{"serve", tree_.string(), "--bind", "0.0.0.0"},
        "Refusing to listen on `0.0.0.0`: this server listens on 127.0.0.1 only."},
       {{"publish", game_.string(), tree_.string(), "--profile", "stable", "--version", "1"},
@@ -161,15 +162,8 @@ TEST_F(DistServerTest, CommandLineMistakesAreRefusedWithTheUsageHint) {
       {{"serve", tree_.string(), "--colour"}, "Unknown option `--colour`."},
   };
   fs::create_directories(tree_);
-  for (auto [arguments, message] : cases) {
-    arguments.insert(arguments.begin(), KORVASH_DIST_SERVER);
-    const auto run = run_program(arguments);
-    EXPECT_NE(run.exit_code, 0) << message;
-    EXPECT_THAT(run.output, HasSubstr(message));
-  }
-  const auto help = run_program({KORVASH_DIST_SERVER, "--help"});
-  EXPECT_EQ(help.exit_code, 0);
-  EXPECT_THAT(help.output, HasSubstr("korvash-dist-server serve <tree> [--port <number>]"));
+  testing::expect_command_line_answers(KORVASH_DIST_SERVER, cases,
+                                       "korvash-dist-server serve <tree> [--port <number>]");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Starts the real program for a test: its own X display, session bus, WebKitWebDriver and user folders.
 import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Builder } from 'selenium-webdriver';
 
+import { listeningPort } from './listening_port.mjs';
 import { alive, end, endAll, ended, run, runningNow, start, waitFor } from './processes.mjs';
 import { mainWindows, rootProperty } from './x11.mjs';
 
@@ -64,14 +64,6 @@ async function startWindowManager(display, folder) {
   return manager;
 }
 
-async function freePort() {
-  const server = createServer();
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const { port } = server.address();
-  await new Promise((done) => server.close(done));
-  return port;
-}
-
 // A session bus that starts no service of the machine's on demand: whatever a test needs on it, the
 // test starts and ends itself.
 async function busConfig(folder) {
@@ -98,7 +90,6 @@ async function busConfig(folder) {
 // WebKitWebDriver inside a session bus of its own, which the program it starts inherits. Ending the
 // driver ends the session: dbus-run-session then stops its bus and exits.
 async function startDriver(env, folder) {
-  const port = await freePort();
   const session = start(
     'dbus-run-session',
     [
@@ -106,15 +97,14 @@ async function startDriver(env, folder) {
       '--',
       'sh',
       '-c',
-      'echo "$$ $DBUS_SESSION_BUS_ADDRESS"; exec WebKitWebDriver --port="$0"',
-      String(port),
+      'echo "$$ $DBUS_SESSION_BUS_ADDRESS"; exec WebKitWebDriver --port=0',
     ],
     { env },
   );
   await waitFor('the session bus', () => session.stdoutText.includes('\n') || ended(session));
   const [driverPid, busAddress] = session.stdoutText.split('\n')[0].split(' ');
   if (!busAddress) throw new Error(`dbus-run-session failed: ${session.stderrText}`);
-  await waitForDriver(port);
+  const port = await driverPort(Number(driverPid), session);
   const stop = async () => {
     if (alive(Number(driverPid))) process.kill(Number(driverPid), 'SIGTERM');
     await waitFor('the session bus to end', () => ended(session)).catch(() => end(session));
@@ -141,23 +131,29 @@ const newSession = (port, browserOptions) =>
     .withCapabilities({ browserName: applicationName, 'webkitgtk:browserOptions': browserOptions })
     .build();
 
-async function waitForDriver(port) {
-  await waitFor('WebKitWebDriver to listen', async () => {
+// The port of WebKitWebDriver with pid `pid`, started with --port=0 so that it takes a free one itself
+// (a port picked for it could be taken by another test file before it listens), once it answers there.
+// `child` is the process it runs in, whose end and errors tell that it failed.
+async function driverPort(pid, child) {
+  let port;
+  await waitFor('WebKitWebDriver to listen', async () => (port = await listeningPort(pid)) !== undefined || ended(child));
+  if (port === undefined) throw new Error(`WebKitWebDriver failed: ${child.stderrText}`);
+  await waitFor('WebKitWebDriver to answer', async () => {
     try {
       return (await fetch(`http://127.0.0.1:${port}/status`)).ok;
     } catch {
       return false;
     }
   });
+  return port;
 }
 
 // A driver of a program already running with --automation (one that the program started itself),
 // reached at the address of its inspector server (`host:port`).
 export async function attachDriver(env, inspector) {
-  const port = await freePort();
-  const server = start('WebKitWebDriver', [`--port=${port}`, `--target=${inspector}`], { env });
+  const server = start('WebKitWebDriver', ['--port=0', `--target=${inspector}`], { env });
   try {
-    await waitForDriver(port);
+    const port = await driverPort(server.pid, server);
     const driver = await newSession(port, {});
     await waitFor('the page and its bridge', () => driver.executeScript('return !!window.__KORVASH__'));
     return {

@@ -12,14 +12,23 @@ async function x11(display, command, args) {
 // windows do while a program starts or ends.
 const unlessGone = (query) =>
   query.catch((error) => {
-    if (/BadWindow|BadDrawable|No such window/.test(error.message)) return undefined;
+    if (/Bad ?Window|Bad ?Drawable|No such window/.test(error.message)) return undefined;
     throw error;
   });
+
+// The whole window tree of `display`, read again when a window went while it was read.
+async function windowTree(display) {
+  for (let attempt = 1; attempt < 5; attempt++) {
+    const tree = await unlessGone(x11(display, 'xwininfo', ['-root', '-tree']));
+    if (tree !== undefined) return tree;
+  }
+  return x11(display, 'xwininfo', ['-root', '-tree']);
+}
 
 // The mapped top-level windows of the program's class, with their size, size hints and decorations.
 // Under a window manager they sit inside its frames, so the whole tree is searched.
 export async function mainWindows(display, windowClass = 'net.korvash.launcher') {
-  const tree = await x11(display, 'xwininfo', ['-root', '-tree']);
+  const tree = await windowTree(display);
   const windows = [];
   for (const line of tree.split('\n')) {
     const found = line.match(/^\s+(0x[0-9a-f]+) "[^"]*": \("([^"]*)" "([^"]*)"\)/);
