@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -72,9 +73,13 @@ bool same_origin(const std::string& a, const std::string& b) {
 
 // One request of the page, through all its redirects.
 struct Transfer {
+  using Clock = std::chrono::steady_clock;
+
   HttpRequest request;  // as the current hop sends it
   std::string url;      // the current hop's admitted address
   int redirects = 0;
+  Clock::time_point started = Clock::now();
+  std::size_t body_bytes = 0;  // of the current hop
   HttpClient::Done done;
 
   CURL* easy = nullptr;
@@ -97,19 +102,30 @@ struct Transfer {
     curl_slist_free_all(header_list);
     header_list = nullptr;
     response = {};
+    body_bytes = 0;
     error[0] = '\0';
   }
+
+  // What is left of the request's deadline for the next hop, at least a millisecond.
+  long remaining_ms() const {
+    const auto left =
+        request.deadline - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    return std::max(1L, static_cast<long>(left.count()));
+  }
+
+  bool past_deadline() const { return Clock::now() - started >= request.deadline; }
 
   static std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     const std::size_t length = size * count;
+    if (transfer.body_bytes + length > transfer.request.max_body_bytes) {
+      transfer.too_large = true;
+      return 0;
+    }
+    transfer.body_bytes += length;
     if (transfer.sink) {
       if (std::fwrite(data, 1, length, transfer.sink.get()) == length) return length;
       transfer.write_error = std::error_code(errno, std::system_category());
-      return 0;
-    }
-    if (transfer.response.body.size() + length > max_http_body_bytes) {
-      transfer.too_large = true;
       return 0;
     }
     transfer.response.body.append(data, length);
@@ -154,11 +170,9 @@ struct Transfer {
     set(CURLOPT_CONNECTTIMEOUT, connect_timeout_seconds);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, stall_seconds);
-    if (sink) {
-      set(CURLOPT_BUFFERSIZE, file_piece_bytes);
-    } else {
-      set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_http_body_bytes));
-    }
+    set(CURLOPT_TIMEOUT_MS, remaining_ms());
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
+    if (sink) set(CURLOPT_BUFFERSIZE, file_piece_bytes);
     // Every encoding libcurl can undo; the page gets the body as the server meant it.
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -178,7 +192,10 @@ struct Transfer {
       return fmt::format("The answer from {} could not be written to {}: {}", url,
                          request.body_file->string(), platform::os_error_text(write_error));
     if (too_large || code == CURLE_FILESIZE_EXCEEDED)
-      return fmt::format("The answer from {} is larger than {} MiB.", url, max_http_body_bytes >> 20);
+      return fmt::format("The answer from {} is larger than {} MiB.", url, request.max_body_bytes >> 20);
+    if (code == CURLE_OPERATION_TIMEDOUT && past_deadline())
+      return fmt::format("The answer from {} did not arrive within {} seconds.", url,
+                         std::chrono::duration_cast<std::chrono::seconds>(request.deadline).count());
     return fmt::format("The request to {} failed: {}.", url,
                        error[0] != '\0' ? error : curl_easy_strerror(code));
   }

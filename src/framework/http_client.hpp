@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,14 @@ namespace korvash::framework {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// The most an answer's body may hold unless the request says otherwise; the page reads pictures and
+// texts, never downloads.
+inline constexpr std::size_t max_http_body_bytes = std::size_t{32} << 20;
+// How long a request may take in all, redirects included: a record, and a picture or a package. A server
+// that drips its answer slowly enough to pass the stall limit is still cut off by these.
+inline constexpr std::chrono::milliseconds record_deadline = std::chrono::seconds(60);
+inline constexpr std::chrono::milliseconds download_deadline = std::chrono::minutes(10);
+
 struct HttpRequest {
   std::string method;  // "GET" or "POST"
   std::string url;
@@ -25,6 +34,9 @@ struct HttpRequest {
   // size limit of a body held in memory; `HttpResponse::body` stays empty. A download of the framework's
   // own, never the page's.
   std::optional<std::filesystem::path> body_file;
+  // A body that grows past this ends the request with a failure, in memory or in `body_file`.
+  std::size_t max_body_bytes = max_http_body_bytes;
+  std::chrono::milliseconds deadline = record_deadline;
 };
 
 struct HttpResponse {
@@ -33,8 +45,6 @@ struct HttpResponse {
   std::string body;     // the bytes, decompressed when the server compressed them
 };
 
-// The most an answer's body may hold; the page reads pictures and texts, never downloads.
-inline constexpr std::size_t max_http_body_bytes = std::size_t{32} << 20;
 // A redirect chain longer than this ends the request.
 inline constexpr int max_http_redirects = 10;
 

@@ -14,6 +14,9 @@ namespace {
 
 enum class BodyForm { text, bytes };
 
+// The page reads its pictures as bytes: one larger than this is refused rather than held.
+constexpr std::size_t max_picture_bytes = std::size_t{16} << 20;
+
 struct PageRequest {
   HttpRequest request;
   BodyForm form;
@@ -50,6 +53,8 @@ std::expected<PageRequest, std::string> read_request(const nlohmann::json& args)
     page.form = BodyForm::text;
   } else if (form != nullptr && *form == "bytes") {
     page.form = BodyForm::bytes;
+    page.request.max_body_bytes = max_picture_bytes;
+    page.request.deadline = download_deadline;
   } else {
     return std::unexpected("The response type must be text or bytes.");
   }

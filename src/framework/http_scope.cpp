@@ -35,6 +35,12 @@ HttpScope::HttpScope(std::span<const HttpScopeEntry> entries) {
   }
 }
 
+HttpScope HttpScope::any_secure_host() {
+  HttpScope scope;
+  scope.any_secure_host_ = true;
+  return scope;
+}
+
 Result<std::string> HttpScope::admit(std::string_view url) const {
   auto refuse = [&](std::string_view why) {
     return fail(fmt::format("The address {} is refused: {}.", url, why));
@@ -42,6 +48,10 @@ Result<std::string> HttpScope::admit(std::string_view url) const {
   auto address = parse_web_address(url);
   if (!address) return refuse(address.error());
   if (address->has_user_info) return refuse("it holds a user name or password");
+  if (any_secure_host_) {
+    if (address->scheme == "https" || is_loopback_host(address->host)) return std::move(address->url);
+    return refuse(fmt::format("the host {} is reached only over https", address->host));
+  }
   auto same_host = [&](const Origin& origin) {
     return host_matches(address->host, origin.host, origin.sub_domains);
   };

@@ -18,6 +18,9 @@ namespace korvash::framework {
 class HttpScope {
  public:
   explicit HttpScope(std::span<const HttpScopeEntry> entries);
+  // Every https address, and http on a loopback host: for downloads whose content is trusted by a
+  // signature rather than by where it comes from.
+  static HttpScope any_secure_host();
 
   // The address to request, or why it is refused, naming it.
   Result<std::string> admit(std::string_view url) const;
@@ -30,7 +33,10 @@ class HttpScope {
     bool sub_domains;
   };
 
+  HttpScope() = default;
+
   std::vector<Origin> origins_;
+  bool any_secure_host_ = false;
 };
 
 }  // namespace korvash::framework

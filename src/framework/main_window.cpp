@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/app_scheme.hpp"
+#include "framework/context_menu.hpp"
 #include "framework/drawing_policy.hpp"
 #include "framework/shell_open.hpp"
 #include "platform/linux/glib_ptr.hpp"
@@ -118,6 +119,7 @@ MainWindow::MainWindow(const WindowConfig& config, std::span<const unsigned char
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&decide_policy), nullptr);
   g_signal_connect(view_, "create", G_CALLBACK(&create_web_view), nullptr);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&record_button_press), nullptr);
+  limit_context_menu(view_);
   // WebKit asks for this only when a driving session closes the page: a page cannot close a window
   // that no script of its own opened.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(&gtk_widget_destroy), window_);

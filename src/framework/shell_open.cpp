@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <ranges>
 #include <string>
 
 #include "framework/framework_calls.hpp"
@@ -64,6 +65,15 @@ bool parses_with_external_scheme(std::string_view address) {
   return allowed;
 }
 
+// The fields of a mail address's query that only fill in the message.
+constexpr std::array<std::string_view, 4> message_fields{"subject", "body", "cc", "bcc"};
+
+bool is_message_field(std::string_view field) {
+  const std::string name(field.substr(0, field.find('=')));
+  platform::GCharPtr lower(g_ascii_strdown(name.c_str(), static_cast<gssize>(name.size())));
+  return std::ranges::find(message_fields, std::string_view(lower.get())) != message_fields.end();
+}
+
 struct Launch {
   std::string address;
   std::move_only_function<void(Result<>)> done;
@@ -89,12 +99,27 @@ Result<> check_external_address(std::string_view address) {
   return fail(fmt::format("The launcher opens only web, mail and telephone addresses, not {}.", address));
 }
 
+std::string address_for_handler(std::string_view address) {
+  const auto query = address.find('?');
+  if (!address.starts_with("mailto:") || query == std::string_view::npos) return std::string(address);
+  std::string kept(address.substr(0, query));
+  char separator = '?';
+  for (const auto field : std::views::split(address.substr(query + 1), '&')) {
+    const std::string_view text(field.begin(), field.end());
+    if (!is_message_field(text)) continue;
+    kept += separator;
+    kept += text;
+    separator = '&';
+  }
+  return kept;
+}
+
 void open_external(std::string_view address, std::move_only_function<void(Result<>)> done) {
   if (auto checked = check_external_address(address); !checked) {
     done(checked);
     return;
   }
-  auto* launch = new Launch{.address = std::string(address), .done = std::move(done)};
+  auto* launch = new Launch{.address = address_for_handler(address), .done = std::move(done)};
   // The desktop's default handler for the scheme (or its portal, inside a sandbox) starts without a
   // shell and without holding up the page.
   GdkDisplay* display = gdk_display_get_default();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "framework/invocation.hpp"
@@ -15,6 +16,11 @@ struct FrameworkCallContext;
 // telephone addresses, then parse as a URL of one of those schemes without blanks or control bytes.
 // A refusal names the address.
 Result<> check_external_address(std::string_view address);
+
+// `address` as the desktop's handler gets it: a mail address keeps of its query only the fields that
+// fill in a message (subject, body, cc, bcc), so that no link can have the mail program attach a file;
+// any other address is unchanged.
+std::string address_for_handler(std::string_view address);
 
 // Checks `address` and hands it to the desktop's handler for its scheme, never through a shell.
 // `done` hears on the user-interface thread, which must be the caller's, whether the handler started.

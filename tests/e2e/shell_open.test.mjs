@@ -76,3 +76,11 @@ test('a link with target _blank and window.open go to the handler, never to a se
   assert.equal((await launcher.driver.getAllWindowHandles()).length, 1);
   assert.match(await launcher.driver.getCurrentUrl(), /^korvash:\/\/app\//);
 });
+
+test('a mail address reaches its handler with only the fields that fill in the message', async () => {
+  const before = (await opened()).length;
+  const path = 'mailto:team@korvash.net?subject=Bug&attach=/etc/passwd&body=Hello&Attachment=/etc/shadow&cc=a@b.net';
+  assert.deepEqual(await launcher.invoke('framework:shell|open', { path }), { ok: true, value: null });
+  await waitFor('the handler to get the address', async () => (await opened()).length === before + 1);
+  assert.deepEqual((await opened()).slice(before), ['mailto:team@korvash.net?subject=Bug&body=Hello&cc=a@b.net']);
+});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <iterator>
 #include <string>
@@ -208,6 +209,48 @@ TEST(HttpClient, AnAnswerLargerThanTheCapIsRefused) {
     ASSERT_FALSE(answer) << path;
     EXPECT_EQ(answer.error(), fmt::format("The answer from {} is larger than 32 MiB.", server.url(path)));
   }
+}
+
+TEST(HttpClient, ABodyGoingToAFileEndsAtTheRequestsOwnCap) {
+  RecordingServer server([](const httplib::Request&, httplib::Response& response) {
+    const std::string piece(64 << 10, 'x');
+    // Without end, as a broken or hostile server may send.
+    response.set_chunked_content_provider(
+        "application/octet-stream",
+        [piece](std::size_t, httplib::DataSink& sink) { return sink.write(piece.data(), piece.size()); });
+  });
+  HttpClient client = client_for({&server});
+  const auto folder = std::filesystem::path(::testing::TempDir()) / "http-client-cap";
+  std::filesystem::create_directories(folder);
+  auto answer = fetch(client, {.method = "GET",
+                               .url = server.url("/endless"),
+                               .body_file = folder / "package",
+                               .max_body_bytes = std::size_t{1} << 20});
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), fmt::format("The answer from {} is larger than 1 MiB.", server.url("/endless")));
+  EXPECT_LE(std::filesystem::file_size(folder / "package"), std::size_t{1} << 20);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HttpClient, AnAnswerDrippedSlowerThanItsDeadlineIsCutOff) {
+  std::promise<void> finished;
+  auto done = finished.get_future().share();
+  // A byte every tenth of a second: never slow enough to count as stalled.
+  RecordingServer server([done](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/plain", [done](std::size_t, httplib::DataSink& sink) {
+      if (done.wait_for(100ms) == std::future_status::ready) return false;
+      return sink.write("x", 1);
+    });
+  });
+  HttpClient client = client_for({&server});
+  const auto started = std::chrono::steady_clock::now();
+  auto answer = fetch(client, {.method = "GET", .url = server.url("/drip"), .deadline = 2s});
+  const auto took = std::chrono::steady_clock::now() - started;
+  finished.set_value();
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(),
+            fmt::format("The answer from {} did not arrive within 2 seconds.", server.url("/drip")));
+  EXPECT_LT(took, 10s);
 }
 
 TEST(HttpClient, ATransferThatGetsNoAnswerNamesTheAddress) {

@@ -80,5 +80,18 @@ TEST(HttpScope, PlainHttpOnlyOnAConfiguredLoopbackHostAndPort) {
         });
 }
 
+TEST(HttpScope, AnySecureHostAdmitsHttpsEverywhereAndHttpOnlyOnLoopback) {
+  check(HttpScope::any_secure_host(),
+        {
+            {"https://downloads.example.org/korvash-launcher-1.2.0.tar.gz", nullptr},
+            {"https://203.0.113.7:8443/package", nullptr},
+            {"http://127.0.0.1:4100/package", nullptr},
+            {"http://[::1]:4200/package", nullptr},
+            {"http://downloads.example.org/package",
+             "the host downloads.example.org is reached only over https"},
+            {"https://user:secret@downloads.example.org/", "it holds a user name or password"},
+        });
+}
+
 }  // namespace
 }  // namespace korvash::framework

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 namespace korvash::framework {
 namespace {
@@ -39,6 +40,21 @@ TEST(CheckExternalAddress, RefusesEverythingElseNamingTheAddress) {
     ASSERT_FALSE(checked.has_value()) << address;
     EXPECT_NE(checked.error().find(address), std::string::npos) << checked.error();
   }
+}
+
+TEST(AddressForHandler, AMailAddressKeepsOnlyTheFieldsOfTheMessage) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"mailto:team@korvash.net", "mailto:team@korvash.net"},
+      {"mailto:team@korvash.net?subject=Hi&body=Text", "mailto:team@korvash.net?subject=Hi&body=Text"},
+      {"mailto:team@korvash.net?attach=/etc/passwd", "mailto:team@korvash.net"},
+      {"mailto:a@b.net?Subject=Hi&ATTACH=/etc/passwd&cc=c@d.net&attachment=x&Bcc=e@f.net",
+       "mailto:a@b.net?Subject=Hi&cc=c@d.net&Bcc=e@f.net"},
+      {"mailto:a@b.net?attach=%2Fetc%2Fpasswd&body=x", "mailto:a@b.net?body=x"},
+      {"mailto:a@b.net?subjectx=1&&body", "mailto:a@b.net?body"},
+      // Only mail addresses are rewritten.
+      {"https://korvash.net/?attach=1", "https://korvash.net/?attach=1"},
+  };
+  for (const auto& [address, handed] : cases) EXPECT_EQ(address_for_handler(address), handed) << address;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ enum class BodyFraming {
 // ever: a stall ends when the server ends or after `stall_end`, an endless body after `endless_body_end`
 // bytes.
 inline constexpr std::chrono::seconds stall_end{20};
-inline constexpr std::size_t endless_body_end = std::size_t{256} << 20;
+inline constexpr std::size_t endless_body_end = std::size_t{512} << 20;
 
 // What the server answers on one path, to GET and HEAD alike.
 struct Answer {

@@ -39,6 +39,9 @@ struct Updater::Shared {
 
 namespace {
 
+// The most a package may hold: an endless answer must not fill the disk before its signature is read.
+constexpr std::size_t max_package_bytes = std::size_t{256} << 20;
+
 constexpr std::string_view no_key =
     "This build of the launcher carries no public key for its updates, so it refuses every update.";
 
@@ -113,11 +116,15 @@ void Updater::install(InstallDone done) {
   }
   auto install = PackageInstall::begin(*shared_->installation, update->summary.version);
   if (!install) return shared_->finish_install(done, fail(std::move(install.error())));
-  HttpRequest download{.method = "GET", .url = update->package_url, .body_file = install->package_file()};
+  HttpRequest download{.method = "GET",
+                       .url = update->package_url,
+                       .body_file = install->package_file(),
+                       .max_body_bytes = max_package_bytes,
+                       .deadline = download_deadline};
   spdlog::info("Downloading the launcher update {} from {}", update->summary.version, update->package_url);
-  http_.fetch(std::move(download), [shared = shared_, update = std::move(*update),
-                                    install = std::optional(std::move(*install)),
-                                    done = std::move(done)](Result<HttpResponse> response) mutable {
+  packages_.fetch(std::move(download), [shared = shared_, update = std::move(*update),
+                                        install = std::optional(std::move(*install)),
+                                        done = std::move(done)](Result<HttpResponse> response) mutable {
     Result<> result;
     if (!response) {
       result = fail(fmt::format("The update cannot be downloaded. {}", response.error()));

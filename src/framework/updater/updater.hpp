@@ -16,8 +16,9 @@ namespace korvash::framework {
 // The launcher's self-updater: reads the update feed through the page's scoped HTTP client, remembers
 // the update it offers when that is newer than the running version, and installs it into the per-user
 // installation the program runs from: downloaded into a temporary folder there, its signature verified
-// before anything is unpacked, then switched in (see PackageInstall). The answers come on the HTTP
-// client's thread, which also verifies and unpacks: nothing else waits on it while the launcher updates.
+// before anything is unpacked, then switched in (see PackageInstall). The package itself may come from
+// any https host (a download network, say), since its signature is what is trusted; it comes through a
+// client of the updater's own, whose thread also verifies and unpacks, so nothing else waits on it.
 class Updater {
  public:
   using CheckDone = std::move_only_function<void(Result<std::optional<UpdateSummary>>)>;
@@ -38,6 +39,7 @@ class Updater {
   struct Shared;
   std::shared_ptr<Shared> shared_;
   HttpClient& http_;
+  HttpClient packages_{HttpScope::any_secure_host()};
 };
 
 }  // namespace korvash::framework

@@ -1,5 +1,6 @@
 #include "framework/updater/updater.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,17 +33,19 @@ T wait(std::future<T> answer) {
 class UpdaterTest : public ::testing::Test {
  protected:
   // Publishes `version` with the package's bytes and signature as given.
-  void publish(const std::string& version, const std::string& package, const std::string& signature) {
+  void publish(const std::string& version, const std::string& package, const std::string& signature,
+               LoopbackHttpServer* package_host = nullptr) {
+    auto& host = package_host != nullptr ? *package_host : server_;
     server_.set_answer(
         feed_path,
-        {.body = nlohmann::json{{"version", version},
-                                {"notes", "Faster patching."},
-                                {"platforms",
-                                 {{"linux-x86_64",
-                                   {{"url", server_.url(package_path)}, {"signature", signature}}}}}}
-                     .dump(),
+        {.body =
+             nlohmann::json{{"version", version},
+                            {"notes", "Faster patching."},
+                            {"platforms",
+                             {{"linux-x86_64", {{"url", host.url(package_path)}, {"signature", signature}}}}}}
+                 .dump(),
          .content_type = "application/json"});
-    server_.set_answer(package_path, {.body = package, .content_type = "application/gzip"});
+    host.set_answer(package_path, {.body = package, .content_type = "application/gzip"});
   }
 
   void publish_signed(const std::string& key = "trusted", const std::string& comment = signed_as) {
@@ -162,6 +165,34 @@ TEST_F(UpdaterTest, RefusesAPackageWhoseSignatureDoesNotVerifyAndWritesNothing) 
     EXPECT_FALSE(updater.installed_program());
   }
   EXPECT_EQ(packages_.started_version(), "1.1.0");
+}
+
+TEST_F(UpdaterTest, ThePackageMayComeFromAHostOutsideThePagesScope) {
+  LoopbackHttpServer download_network;
+  const auto file = packages_.package("1.2.0");
+  publish("1.2.0", testing::read_file(file), packages_.sign(file, "trusted", signed_as), &download_network);
+  auto updater = this->updater();
+  ASSERT_TRUE(check(updater));
+  const auto installed = install(updater);
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_TRUE(packages_.tree().contains("current -> versions/1.2.0"));
+}
+
+TEST_F(UpdaterTest, AnEndlessPackageIsRefusedAtItsCapAndLeavesTheRunningVersionWhole) {
+  const auto file = packages_.package("1.2.0");
+  publish("1.2.0", "", packages_.sign(file, "trusted", signed_as));
+  server_.set_answer(package_path,
+                     {.body = std::string(1 << 20, 'k'), .framing = testing::BodyFraming::endless});
+  const auto before = packages_.tree();
+  auto updater = this->updater();
+  ASSERT_TRUE(check(updater));
+  const auto installed = install(updater);
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(),
+            fmt::format("The update cannot be downloaded. The answer from {} is larger than 256 MiB.",
+                        server_.url(package_path)));
+  EXPECT_EQ(packages_.tree(), before) << "the partial download is left behind";
+  EXPECT_FALSE(updater.installed_program());
 }
 
 TEST_F(UpdaterTest, ABuildWithoutAKeyRefusesEveryUpdate) {
