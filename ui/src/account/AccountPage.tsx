@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { CoinIcon } from '../frame/icons';
+import { CoinIcon } from '../components/icons/frameIcons';
 import { openGoldHistory } from './GoldHistoryDialog';
 import { RuneBuilder } from './RuneBuilder';
 import { RuneVault } from './RuneVault';

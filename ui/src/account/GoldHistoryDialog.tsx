@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
 import { fetchPlayerProfile, type GoldTransaction } from '../community/endpoints';
 import { closeDialog, openDialog } from '../dialogs/dialogStore';
-import { Spinner } from '../dialogs/Spinner';
+import { Spinner } from '../components/Spinner';
 import {
   amountText,
   bonusText,

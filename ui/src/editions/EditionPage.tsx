@@ -1,13 +1,13 @@
 import { useEffect } from 'react';
 import { Link, useLocation } from 'react-router';
 import { editionBanners } from '../assets/pictures';
-import { InfoBox } from '../dialogs/InfoBox';
-import { Tooltip } from '../dialogs/Tooltip';
+import { InfoBox } from '../components/InfoBox';
+import { Tooltip } from '../components/Tooltip';
 import { NewsList } from '../news/NewsList';
 import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefs';
 import { ModsTab } from '../mods/browse/ModsTab';
 import { TabBar } from '../mods/browse/TabBar';
-import { InfoIcon } from '../queue/icons';
+import { InfoIcon } from '../components/icons/queueIcons';
 import { relativeTimeText } from '../queue/relativeTime';
 import { CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
 import { openInstallFolder } from './editionActions';

@@ -1,4 +1,4 @@
-import { ButtonColor } from '../dialogs/Button';
+import { ButtonColor } from '../components/Button';
 import { confirmAction } from '../dialogs/confirm';
 import { osType } from '../platform/app';
 import { isCancelled } from '../platform/cancelled';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ButtonColor as C } from '../dialogs/Button';
+import { ButtonColor as C } from '../components/Button';
 import { installTask } from '../queue/gameTasks';
 import { GameStatus as S, type GameStatus } from './gameStatus';
 import { playButtonSpec, type PlayButtonSpec } from './playButton';

@@ -1,4 +1,4 @@
-import { ButtonColor } from '../dialogs/Button';
+import { ButtonColor } from '../components/Button';
 import { isWaiting, type Task } from '../queue/taskQueue';
 import { GameStatus } from './gameStatus';
 

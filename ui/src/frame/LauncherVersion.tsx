@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
-import { Spinner } from '../dialogs/Spinner';
-import { Tooltip } from '../dialogs/Tooltip';
-import { DownloadIcon, WarningIcon } from './icons';
+import { Spinner } from '../components/Spinner';
+import { Tooltip } from '../components/Tooltip';
+import { DownloadIcon, WarningIcon } from '../components/icons/frameIcons';
 import { startUpdate, startUpdateChecks, useLauncherUpdate } from './launcherUpdate';
 
 // The footer's left part: the launcher's version, yellow and clickable while an update is known, a

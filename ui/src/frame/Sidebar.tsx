@@ -1,8 +1,8 @@
 import { ClientList } from '../editions/ClientList';
 import { useTaskQueue } from '../queue/taskQueue';
-import { Tooltip } from '../dialogs/Tooltip';
+import { Tooltip } from '../components/Tooltip';
 import { COMMUNITY_LINKS } from './communityLinks';
-import { ChatIcon, CodeIcon, DownloadIcon } from './icons';
+import { ChatIcon, CodeIcon, DownloadIcon } from '../components/icons/frameIcons';
 import { LauncherUpdateButton, LauncherVersion } from './LauncherVersion';
 import { SidebarEntry } from './SidebarEntry';
 import { UserBox } from './UserBox';

@@ -1,7 +1,7 @@
 import { useEffect, type MouseEvent } from 'react';
 import { logo } from '../assets/pictures';
 import { hideWindow, minimizeWindow } from '../platform/window';
-import { CloseIcon, MinimizeIcon } from './icons';
+import { CloseIcon, MinimizeIcon } from '../components/icons/frameIcons';
 import { countTitleBarPress, releaseTitleBarPress, reportWindowFailure } from './titleBarPresses';
 
 // The window has no system frame: this bar moves, maximizes, minimizes and hides it.

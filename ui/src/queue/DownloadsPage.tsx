@@ -1,9 +1,9 @@
 import * as Progress from '@radix-ui/react-progress';
 import { useNavigate } from 'react-router';
-import { Button, ButtonColor } from '../dialogs/Button';
-import { Tooltip } from '../dialogs/Tooltip';
+import { Button, ButtonColor } from '../components/Button';
+import { Tooltip } from '../components/Tooltip';
 import { channelOfProfile } from '../editions/channels';
-import { DownloadIcon } from '../frame/icons';
+import { DownloadIcon } from '../components/icons/frameIcons';
 import type { QueuedTask } from './gameTasks';
 import { useDownloadHistory } from './history';
 import { HistoryEntry } from './HistoryEntry';

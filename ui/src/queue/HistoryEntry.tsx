@@ -1,7 +1,7 @@
-import { Tooltip } from '../dialogs/Tooltip';
+import { Tooltip } from '../components/Tooltip';
 import type { HistoryRecord } from './history';
 import { historyBadge, historyDetail, historyIcon, historyTime, historyTitle } from './historyText';
-import { InfoIcon } from './icons';
+import { InfoIcon } from '../components/icons/queueIcons';
 
 export function HistoryEntry({ record, now }: { record: HistoryRecord; now: Date }) {
   const repaired = record.type === 'repair' ? (record.repairedFiles ?? []) : [];

@@ -1,4 +1,4 @@
-import { Spinner } from '../dialogs/Spinner';
+import { Spinner } from '../components/Spinner';
 import { formatBytes, formatSpeed } from './format';
 import { percentage, type ProgressRecord } from './progress';
 

@@ -1,7 +1,7 @@
 import { CHANNELS, CHANNEL_ICONS, channelOfProfile } from '../editions/channels';
-import { Tooltip } from '../dialogs/Tooltip';
+import { Tooltip } from '../components/Tooltip';
 import type { QueuedTask } from './gameTasks';
-import { RemoveIcon } from './icons';
+import { RemoveIcon } from '../components/icons/queueIcons';
 
 export interface QueueEntryText {
   icon: string;

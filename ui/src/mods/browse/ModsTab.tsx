@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import type { CatalogueMod } from '../../community/endpoints';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Tooltip } from '../../components/Tooltip';
 import { profileOf, type ChannelKey } from '../../editions/channels';
-import { ChevronIcon } from '../icons';
+import { ChevronIcon } from '../../components/icons/modIcons';
 import { useModsOf } from '../installedModsStore';
 import { fileState } from '../installed/installedRows';
 import { InstalledModsView } from '../installed/InstalledModsView';

@@ -1,6 +1,6 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useBrowsePrefs, type SortKey } from './browsePrefs';
-import { ChevronIcon } from '../icons';
+import { ChevronIcon } from '../../components/icons/modIcons';
 
 export const SORT_LABELS: Readonly<Record<SortKey, string>> = {
   downloads: 'Most Downloaded',

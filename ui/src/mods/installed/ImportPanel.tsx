@@ -1,8 +1,8 @@
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Spinner } from '../../dialogs/Spinner';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Spinner } from '../../components/Spinner';
+import { Tooltip } from '../../components/Tooltip';
 import type { ScannedModFile } from '../../platform/records';
-import { InfoIcon } from '../../queue/icons';
+import { InfoIcon } from '../../components/icons/queueIcons';
 import { countOf } from '../plural';
 
 export const IMPORT_HINT =

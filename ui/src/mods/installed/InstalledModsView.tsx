@@ -2,7 +2,7 @@ import { useCallback, useMemo, useState } from 'react';
 import { channelOfProfile } from '../../editions/channels';
 import type { ScannedModFile } from '../../platform/records';
 import { showError } from '../../queue/showError';
-import { EmptyBoxIcon } from '../icons';
+import { EmptyBoxIcon } from '../../components/icons/modIcons';
 import { useModsOf } from '../installedModsStore';
 import { importFromGameFolder, scanForImport } from '../modImport';
 import { useEnsuredModList } from '../modList';

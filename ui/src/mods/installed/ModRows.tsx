@@ -1,10 +1,10 @@
 import type { MouseEvent, ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod, InstalledModFile } from '../../platform/records';
 import { fileSizeText } from '../fileSize';
-import { ChevronIcon, FolderIcon } from '../icons';
+import { ChevronIcon, FolderIcon } from '../../components/icons/modIcons';
 import {
   editModFile,
   moveMod,

@@ -1,7 +1,7 @@
 import { useNavigate, useParams, useSearchParams } from 'react-router';
-import { Button, ButtonColor } from '../../dialogs/Button';
+import { Button, ButtonColor } from '../../components/Button';
 import { profileOf } from '../../editions/channels';
-import { PageIcon } from '../browse/icons';
+import { PageIcon } from '../../components/icons/catalogueIcons';
 import { channelOfQuery } from '../browse/modLinks';
 import { shortDateText } from '../browse/modText';
 import { useModsOf } from '../installedModsStore';

@@ -1,12 +1,12 @@
 import { useState } from 'react';
 import { useParams, useSearchParams } from 'react-router';
 import type { CatalogueModDetail, CatalogueModVersion } from '../../community/endpoints';
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Tooltip } from '../../components/Tooltip';
 import { profileOf } from '../../editions/channels';
 import type { InstalledMod } from '../../platform/records';
-import { TickIcon } from '../../queue/icons';
-import { DownloadsIcon } from '../browse/icons';
+import { TickIcon } from '../../components/icons/queueIcons';
+import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { ENABLING_COLOURS, enablingText } from '../browse/CatalogueItemActions';
 import { channelOfQuery } from '../browse/modLinks';
 import { useModDetail } from '../browse/modQueries';

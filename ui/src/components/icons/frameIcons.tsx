@@ -1,23 +1,5 @@
 // The frame's line icons, drawn in the current text colour.
-import type { ReactNode } from 'react';
-
-export function Icon({ size = 24, strokeWidth = 2, children }: { size?: number; strokeWidth?: number; children: ReactNode }) {
-  return (
-    <svg
-      viewBox="0 0 24 24"
-      width={size}
-      height={size}
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={strokeWidth}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-    >
-      {children}
-    </svg>
-  );
-}
+import { Icon } from './Icon';
 
 export const MinimizeIcon = () => (
   <Icon size={14}>

@@ -1,5 +1,5 @@
 // Line icons of the mod views, drawn in the current text colour.
-import { Icon } from '../frame/icons';
+import { Icon } from './Icon';
 
 export const FolderIcon = ({ size = 14 }: { size?: number }) => (
   <Icon size={size}>

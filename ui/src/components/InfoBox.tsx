@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import './dialogs.css';
+import './InfoBox.css';
 
 export function InfoBox({ header, children }: { header?: ReactNode; children?: ReactNode }) {
   return (

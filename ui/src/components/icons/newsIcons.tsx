@@ -1,4 +1,4 @@
-import { Icon } from '../frame/icons';
+import { Icon } from './Icon';
 
 export const ChevronLeftIcon = ({ size = 16 }: { size?: number }) => (
   <Icon size={size} strokeWidth={2.5}>

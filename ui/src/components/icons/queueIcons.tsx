@@ -1,6 +1,6 @@
 // Small line icons of the queue and the edition badges, drawn in the current text colour.
 import type { ReactNode } from 'react';
-import { Icon as LineIcon } from '../frame/icons';
+import { Icon as LineIcon } from './Icon';
 
 const Icon = ({ size, children }: { size: number; children: ReactNode }) => (
   <LineIcon size={size} strokeWidth={2.5}>

@@ -1,5 +1,5 @@
 import type { CSSProperties, MouseEventHandler, ReactNode } from 'react';
-import './dialogs.css';
+import './Button.css';
 
 export const ButtonColor = { GREEN: 0, BLUE: 1, YELLOW: 2, GRAY: 3, BLACK: 4, RED: 5 } as const;
 export type ButtonColor = (typeof ButtonColor)[keyof typeof ButtonColor];

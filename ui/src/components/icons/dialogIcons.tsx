@@ -25,3 +25,11 @@ export function WarningIcon() {
     </svg>
   );
 }
+
+export function FolderIcon() {
+  return (
+    <svg viewBox="0 0 24 24" width="36" height="36" aria-hidden="true">
+      <path d="M3 6.5A1.5 1.5 0 0 1 4.5 5H9l2 2.5h8.5A1.5 1.5 0 0 1 21 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-15A1.5 1.5 0 0 1 3 18.5z" fill="none" stroke="currentColor" strokeWidth="2" strokeLinejoin="round" />
+    </svg>
+  );
+}

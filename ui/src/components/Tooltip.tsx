@@ -1,6 +1,6 @@
 import * as RadixTooltip from '@radix-ui/react-tooltip';
 import type { ReactNode } from 'react';
-import './dialogs.css';
+import './Tooltip.css';
 
 // Shows `text` beside the wrapped element once the pointer has rested on it for 200 ms. The child must
 // take a ref and pointer handlers (an element, or a component that passes them on).

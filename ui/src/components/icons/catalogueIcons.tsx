@@ -1,5 +1,5 @@
 // Line icons of the catalogue and the mod pages, drawn in the current text colour.
-import { Icon } from '../../frame/icons';
+import { Icon } from './Icon';
 
 type Size = { size?: number };
 

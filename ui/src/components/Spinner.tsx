@@ -1,5 +1,5 @@
 import type { CSSProperties } from 'react';
-import './dialogs.css';
+import './Spinner.css';
 
 export function Spinner({ size = 16, color = 'currentColor' }: { size?: number; color?: string }) {
   const style = { width: size, height: size, '--spinner-colour': color } as CSSProperties;
