@@ -4,7 +4,7 @@ import { editionBanners } from '../assets/pictures';
 import { InfoBox } from '../components/InfoBox';
 import { Tooltip } from '../components/Tooltip';
 import { NewsList } from '../news/NewsList';
-import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefs';
+import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefsStore';
 import { ModsTab } from '../mods/browse/ModsTab';
 import { TabBar } from '../mods/browse/TabBar';
 import { InfoIcon } from '../components/icons/queueIcons';

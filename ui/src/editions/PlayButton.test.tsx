@@ -5,7 +5,8 @@ import { uninstallTask } from '../queue/gameTasks';
 import { enqueueTask } from '../queue/runner';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
-import { GameStatus, setStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { setStatus } from './statusStore';
 import { PlayButton } from './PlayButton';
 import { useEdition } from './useEdition';
 

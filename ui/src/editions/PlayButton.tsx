@@ -7,7 +7,7 @@ import { Spinner } from '../components/Spinner';
 import { Tooltip } from '../components/Tooltip';
 import { ChevronDownIcon, PlayIcon, StopIcon } from '../components/icons/playIcons';
 import { ArrowDownIcon, ArrowUpIcon, ClockIcon } from '../components/icons/queueIcons';
-import { percentage } from '../queue/progress';
+import { percentage } from '../queue/progressStore';
 import { ProgressText } from '../queue/ProgressText';
 import { download } from './download';
 import type { EditionController } from './editionController';

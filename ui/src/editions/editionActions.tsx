@@ -14,14 +14,15 @@ import {
 import { pickFolder } from '../platform/dialog';
 import { APP_NAME } from '../platform/records';
 import { uninstallTask } from '../queue/gameTasks';
-import { useDownloadHistory } from '../queue/history';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { cancelQueuedTask, enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';
 import { showToast } from '../queue/showToast';
-import { findTask, useTaskQueue } from '../queue/taskQueue';
+import { findTask, useTaskQueue } from '../queue/taskQueueStore';
 import { manifestUrl, versionUrl } from './channels';
 import type { EditionController } from './editionController';
-import { GameStatus, readStatus, setStatus, versionsDiffer } from './gameStatus';
+import { GameStatus, versionsDiffer } from './gameStatus';
+import { readStatus, setStatus } from './statusStore';
 import { failAction, runRepair } from './play';
 
 // A failure the player should see, while the edition keeps its status.

@@ -13,17 +13,8 @@ import { APP_NAME } from '../platform/records';
 import { showToast } from '../queue/showToast';
 import { channel, releaseDateUrl, statusKey, versionUrl, type Channel, type ChannelKey } from './channels';
 import { cachedEditionInfo, rememberEditionInfo, type EditionInfo } from './editionInfoCache';
-import {
-  GameStatus,
-  deriveStatus,
-  isBusy,
-  readStatus,
-  setStatus,
-  setStatusIfUnchanged,
-  trayPlayEnabled,
-  useStatusStore,
-  type StatusTrigger,
-} from './gameStatus';
+import { GameStatus, deriveStatus, isBusy, trayPlayEnabled, type StatusTrigger } from './gameStatus';
+import { readStatus, setStatus, setStatusIfUnchanged, useStatusStore } from './statusStore';
 
 export const POLL_INTERVAL_MS = 15 * 60 * 1000;
 

@@ -1,5 +1,5 @@
 import { ButtonColor } from '../components/Button';
-import { isWaiting, type Task } from '../queue/taskQueue';
+import { isWaiting, type Task } from '../queue/taskQueueStore';
 import { GameStatus } from './gameStatus';
 
 export type PlayFace = 'queued' | 'install' | 'update' | 'progress' | 'play' | 'playing' | 'verifying' | 'error' | 'loading';

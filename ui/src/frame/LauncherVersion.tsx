@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { Spinner } from '../components/Spinner';
 import { Tooltip } from '../components/Tooltip';
 import { DownloadIcon, WarningIcon } from '../components/icons/frameIcons';
-import { startUpdate, startUpdateChecks, useLauncherUpdate } from './launcherUpdate';
+import { startUpdate, startUpdateChecks, useLauncherUpdate } from './launcherUpdateStore';
 
 // The footer's left part: the launcher's version, yellow and clickable while an update is known, a
 // spinner while it installs.

@@ -5,7 +5,7 @@ import { useAuthStore } from '../community/authStore';
 import { DialogLayer } from '../dialogs/DialogHost';
 import { listen } from '../platform/bridge';
 import { setTrayNotificationsLabel } from '../platform/commands';
-import { useToastSettings } from '../queue/toastSettings';
+import { useToastSettings } from '../queue/toastSettingsStore';
 import { ErrorGuard } from './ErrorGuard';
 import { InitFailure } from './InitFailure';
 import { LoadingOverlay } from './LoadingOverlay';

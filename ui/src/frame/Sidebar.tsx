@@ -1,5 +1,5 @@
 import { ClientList } from '../editions/ClientList';
-import { useTaskQueue } from '../queue/taskQueue';
+import { useTaskQueue } from '../queue/taskQueueStore';
 import { Tooltip } from '../components/Tooltip';
 import { COMMUNITY_LINKS } from './communityLinks';
 import { ChatIcon, CodeIcon, DownloadIcon } from '../components/icons/frameIcons';

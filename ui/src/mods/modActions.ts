@@ -19,7 +19,7 @@ import {
   writeModFileContent,
 } from '../platform/commands';
 import type { InstalledMod, InstalledModFile } from '../platform/records';
-import { useDownloadHistory } from '../queue/history';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';
 import { installedMods } from './installedModsStore';

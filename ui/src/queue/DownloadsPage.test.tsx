@@ -4,9 +4,9 @@ import { createMemoryRouter, RouterProvider } from 'react-router';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { DownloadsPage } from './DownloadsPage';
 import { installTask, patchTask, uninstallTask } from './gameTasks';
-import { useDownloadHistory } from './history';
-import { setProgress, useProgressStore } from './progress';
-import { useTaskQueue } from './taskQueue';
+import { useDownloadHistory } from './downloadHistoryStore';
+import { setProgress, useProgressStore } from './progressStore';
+import { useTaskQueue } from './taskQueueStore';
 
 function showPage() {
   const fake = installFakeBridge(async () => null);

@@ -5,14 +5,14 @@ import { Tooltip } from '../components/Tooltip';
 import { channelOfProfile } from '../editions/channels';
 import { DownloadIcon } from '../components/icons/frameIcons';
 import type { QueuedTask } from './gameTasks';
-import { useDownloadHistory } from './history';
+import { useDownloadHistory } from './downloadHistoryStore';
 import { HistoryEntry } from './HistoryEntry';
-import { percentage, useProgress } from './progress';
+import { percentage, useProgress } from './progressStore';
 import { ProgressText } from './ProgressText';
 import { QueueEntry } from './QueueEntry';
 import { relativeTimeText } from './relativeTime';
 import { cancelQueuedTask } from './runner';
-import { useTaskQueue } from './taskQueue';
+import { useTaskQueue } from './taskQueueStore';
 import './downloads.css';
 
 // Where a click on the running task leads: its edition's page, or the page of the mod it installs.

@@ -1,5 +1,5 @@
 import { Tooltip } from '../components/Tooltip';
-import type { HistoryRecord } from './history';
+import type { HistoryRecord } from './downloadHistoryStore';
 import { historyBadge, historyDetail, historyIcon, historyTime, historyTitle } from './historyText';
 import { InfoIcon } from '../components/icons/queueIcons';
 

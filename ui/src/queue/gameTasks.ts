@@ -1,7 +1,7 @@
 import type { ChannelKey } from '../editions/channels';
 import { downloadAndInstall, patchUpdate, uninstall } from '../platform/commands';
 import { APP_NAME, type InstalledModFile, type ProfileId } from '../platform/records';
-import type { Task } from './taskQueue';
+import type { Task } from './taskQueueStore';
 import { randomUuid } from './uuid';
 
 interface Handlers {

@@ -3,9 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useDialogStore } from '../dialogs/dialogStore';
 import { installFakeBridge } from '../test/fakeBridge';
 import { installTask, patchTask, uninstallTask } from './gameTasks';
-import { useProgressStore } from './progress';
+import { useProgressStore } from './progressStore';
 import { cancelQueuedTask, enqueueTask } from './runner';
-import { useTaskQueue, type Task } from './taskQueue';
+import { useTaskQueue, type Task } from './taskQueueStore';
 
 // A command that answers when the test says so.
 function pending() {

@@ -2,7 +2,7 @@ import { useEffect, type ReactNode } from 'react';
 import type { CatalogueMod } from '../../community/endpoints';
 import { Tooltip } from '../../components/Tooltip';
 import type { ChannelKey } from '../../editions/channels';
-import { useBrowsePrefs, withNewTags } from './browsePrefs';
+import { useBrowsePrefs, withNewTags } from './browsePrefsStore';
 import { GridIcon, ListIcon, PackageIcon, SearchIcon } from '../../components/icons/catalogueIcons';
 import { useModsList } from './modQueries';
 import { SortMenu } from './SortMenu';

@@ -11,7 +11,7 @@ import { useEnsuredModList } from '../modList';
 import { useExpandedMods } from '../useExpandedMods';
 import { usePendingInstalls } from '../usePendingInstalls';
 import { BrowseView } from './BrowseView';
-import { useBrowsePrefs, type ModsSubTab } from './browsePrefs';
+import { useBrowsePrefs, type ModsSubTab } from './browsePrefsStore';
 import { CatalogueItemActions } from './CatalogueItemActions';
 import { ModCard } from './ModCard';
 import { ModRow } from './ModRow';

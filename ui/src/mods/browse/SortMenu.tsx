@@ -1,5 +1,5 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
-import { useBrowsePrefs, type SortKey } from './browsePrefs';
+import { useBrowsePrefs, type SortKey } from './browsePrefsStore';
 import { ChevronIcon } from '../../components/icons/modIcons';
 
 export const SORT_LABELS: Readonly<Record<SortKey, string>> = {

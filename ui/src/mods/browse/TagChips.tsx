@@ -1,4 +1,4 @@
-import { toggledTag, useBrowsePrefs } from './browsePrefs';
+import { toggledTag, useBrowsePrefs } from './browsePrefsStore';
 import { activeChipStyle } from './tagColours';
 
 // Every tag met so far, in the order met; a click toggles it in the filter.

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { installTask } from './gameTasks';
-import { PROGRESS_THROTTLE_MS, listenToProgress, sampleSpeed, throttle, useProgressStore } from './progress';
-import { useTaskQueue } from './taskQueue';
+import { PROGRESS_THROTTLE_MS, listenToProgress, sampleSpeed, useProgressStore } from './progressStore';
+import { useTaskQueue } from './taskQueueStore';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
@@ -10,28 +10,6 @@ afterEach(() => {
   removeFakeBridge();
   useTaskQueue.setState({ tasks: [] });
   useProgressStore.setState({ records: {} });
-});
-
-describe('throttle', () => {
-  it('applies the first call at once and the last of a burst at the end of its window', () => {
-    const applied: number[] = [];
-    const apply = throttle((value: number) => applied.push(value), 25);
-    apply(1);
-    apply(2);
-    apply(3);
-    expect(applied).toStrictEqual([1]);
-    vi.advanceTimersByTime(25);
-    expect(applied).toStrictEqual([1, 3]);
-    // The trailing call opened a window of its own.
-    apply(4);
-    vi.advanceTimersByTime(24);
-    expect(applied).toStrictEqual([1, 3]);
-    vi.advanceTimersByTime(1);
-    expect(applied).toStrictEqual([1, 3, 4]);
-    vi.advanceTimersByTime(100);
-    apply(5);
-    expect(applied).toStrictEqual([1, 3, 4, 5]);
-  });
 });
 
 describe('speed sampler', () => {

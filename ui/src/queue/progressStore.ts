@@ -1,7 +1,8 @@
 import { create } from 'zustand';
 import { listen } from '../platform/bridge';
 import type { ProgressInfo } from '../platform/records';
-import { firstTask, useTaskQueue } from './taskQueue';
+import { firstTask, useTaskQueue } from './taskQueueStore';
+import { throttle } from './throttle';
 
 export interface ProgressRecord {
   state: 'waiting' | ProgressInfo['state'];
@@ -77,29 +78,6 @@ export function applyProgress(payload: ProgressInfo): void {
 }
 
 export const PROGRESS_THROTTLE_MS = 25;
-
-// The first call of a burst runs at once; later calls within the window collapse into the last one,
-// which runs when the window ends.
-export function throttle<T>(apply: (value: T) => void, windowMs: number): (value: T) => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  let pending: { value: T } | undefined;
-  const close = () => {
-    timer = undefined;
-    if (!pending) return;
-    const { value } = pending;
-    pending = undefined;
-    apply(value);
-    timer = setTimeout(close, windowMs);
-  };
-  return (value) => {
-    if (timer) {
-      pending = { value };
-      return;
-    }
-    apply(value);
-    timer = setTimeout(close, windowMs);
-  };
-}
 
 // Registered once as the front end loads, for its whole run.
 export function listenToProgress(): Promise<() => void> {

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { LauncherUpdateButton, LauncherVersion } from './LauncherVersion';
-import { UPDATE_CHECK_INTERVAL_MS, startUpdate, useLauncherUpdate } from './launcherUpdate';
+import { UPDATE_CHECK_INTERVAL_MS, startUpdate, useLauncherUpdate } from './launcherUpdateStore';
 
 type Answer = { resolve: (value: unknown) => void; reject: (error: unknown) => void };
 
