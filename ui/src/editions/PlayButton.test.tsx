@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter } from 'react-router';
-import { uninstallTask } from '../queue/gameTasks';
+import { uninstallTask } from './gameTasks';
 import { enqueueTask } from '../queue/runner';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';

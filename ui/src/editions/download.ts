@@ -1,7 +1,7 @@
 import { osType } from '../platform/app';
 import { exists, saveInstalledVersion } from '../platform/commands';
 import { APP_NAME } from '../platform/records';
-import { installTask, patchTask, type PatchTask } from '../queue/gameTasks';
+import { installTask, patchTask, type PatchTask } from './gameTasks';
 import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';

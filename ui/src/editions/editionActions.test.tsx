@@ -1,7 +1,7 @@
 import { act, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useDialogStore } from '../dialogs/dialogStore';
-import { installTask } from '../queue/gameTasks';
+import { installTask } from './gameTasks';
 import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
 import { useTaskQueue } from '../queue/taskQueueStore';

@@ -13,7 +13,7 @@ import {
 } from '../platform/commands';
 import { pickFolder } from '../platform/dialog';
 import { APP_NAME } from '../platform/records';
-import { uninstallTask } from '../queue/gameTasks';
+import { uninstallTask } from './gameTasks';
 import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { cancelQueuedTask, enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';

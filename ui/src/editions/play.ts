@@ -2,7 +2,7 @@ import { osType } from '../platform/app';
 import { isCancelled } from '../platform/cancelled';
 import { launch, stopGame, verifyFiles } from '../platform/commands';
 import { APP_NAME } from '../platform/records';
-import { patchTask, type PatchTask } from '../queue/gameTasks';
+import { patchTask, type PatchTask } from './gameTasks';
 import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';

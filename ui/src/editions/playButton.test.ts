@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { ButtonColor as C } from '../components/Button';
-import { installTask } from '../queue/gameTasks';
+import { installTask } from './gameTasks';
 import { GameStatus as S, type GameStatus } from './gameStatus';
 import { playButtonSpec, type PlayButtonSpec } from './playButton';
 

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter } from 'react-router';
-import { installTask } from '../queue/gameTasks';
+import { installTask } from './gameTasks';
 import { useTaskQueue, type Task } from '../queue/taskQueueStore';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { ClientList } from './ClientList';

@@ -5,7 +5,7 @@ import { ChangelogPage } from '../news/ChangelogPage';
 import { NewsArticlePage } from '../news/NewsArticlePage';
 import { ImportedModPage } from '../mods/pages/ImportedModPage';
 import { ModDetailPage } from '../mods/pages/ModDetailPage';
-import { DownloadsPage } from '../queue/DownloadsPage';
+import { DownloadsPage } from '../downloads/DownloadsPage';
 import { SettingsPage } from '../settings/SettingsPage';
 import { MainLayout } from './MainLayout';
 import { RouteError } from './RouteError';

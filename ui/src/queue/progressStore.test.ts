@@ -1,8 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
-import { installTask } from './gameTasks';
 import { PROGRESS_THROTTLE_MS, listenToProgress, sampleSpeed, useProgressStore } from './progressStore';
-import { useTaskQueue } from './taskQueueStore';
+import { useTaskQueue, type Task } from './taskQueueStore';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
@@ -31,7 +30,14 @@ describe('progress events', () => {
   it('go to the first task, throttled, with a speed only while downloading', async () => {
     const { emit } = installFakeBridge(() => new Promise(() => {}));
     await listenToProgress();
-    const task = installTask('stable', 'latest', 'http://dist/a.tar.gz', null);
+    const task: Task = {
+      kind: 'install',
+      taskUUID: 'running task',
+      taskTag: 'Korvash',
+      profile: 'latest',
+      startedAt: null,
+      start: () => new Promise(() => {}),
+    };
     useTaskQueue.getState().add(task);
     const record = () => useProgressStore.getState().records[task.taskUUID];
 

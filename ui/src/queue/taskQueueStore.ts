@@ -16,6 +16,9 @@ export interface Task {
   onCancel?: () => void;
 }
 
+// What the creator of a task hears of its end.
+export type TaskHandlers = Pick<Task, 'onFinish' | 'onError' | 'onCancel'>;
+
 interface TaskQueue {
   // In the order they were added; the first one is running or about to run.
   tasks: Task[];

@@ -3,9 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useDialogStore } from '../dialogs/dialogStore';
 import { installFakeBridge } from '../test/fakeBridge';
 import { installTask, patchTask, uninstallTask } from './gameTasks';
-import { useProgressStore } from './progressStore';
-import { cancelQueuedTask, enqueueTask } from './runner';
-import { useTaskQueue, type Task } from './taskQueueStore';
+import { useProgressStore } from '../queue/progressStore';
+import { cancelQueuedTask, enqueueTask } from '../queue/runner';
+import { useTaskQueue, type Task } from '../queue/taskQueueStore';
 
 // A command that answers when the test says so.
 function pending() {

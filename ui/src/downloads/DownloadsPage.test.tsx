@@ -3,10 +3,10 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { DownloadsPage } from './DownloadsPage';
-import { installTask, patchTask, uninstallTask } from './gameTasks';
-import { useDownloadHistory } from './downloadHistoryStore';
-import { setProgress, useProgressStore } from './progressStore';
-import { useTaskQueue } from './taskQueueStore';
+import { installTask, patchTask, uninstallTask } from '../editions/gameTasks';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
+import { setProgress, useProgressStore } from '../queue/progressStore';
+import { useTaskQueue } from '../queue/taskQueueStore';
 
 function showPage() {
   const fake = installFakeBridge(async () => null);

@@ -1,6 +1,6 @@
 import { CHANNELS, CHANNEL_ICONS, channelOfProfile } from '../editions/channels';
 import { Tooltip } from '../components/Tooltip';
-import type { QueuedTask } from './gameTasks';
+import type { QueuedTask } from './queuedTask';
 import { RemoveIcon } from '../components/icons/queueIcons';
 
 export interface QueueEntryText {

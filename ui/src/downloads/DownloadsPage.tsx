@@ -4,15 +4,15 @@ import { Button, ButtonColor } from '../components/Button';
 import { Tooltip } from '../components/Tooltip';
 import { channelOfProfile } from '../editions/channels';
 import { DownloadIcon } from '../components/icons/frameIcons';
-import type { QueuedTask } from './gameTasks';
-import { useDownloadHistory } from './downloadHistoryStore';
+import type { QueuedTask } from './queuedTask';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { HistoryEntry } from './HistoryEntry';
-import { percentage, useProgress } from './progressStore';
-import { ProgressText } from './ProgressText';
+import { percentage, useProgress } from '../queue/progressStore';
+import { ProgressText } from '../queue/ProgressText';
 import { QueueEntry } from './QueueEntry';
-import { relativeTimeText } from './relativeTime';
-import { cancelQueuedTask } from './runner';
-import { useTaskQueue } from './taskQueueStore';
+import { relativeTimeText } from '../queue/relativeTime';
+import { cancelQueuedTask } from '../queue/runner';
+import { useTaskQueue } from '../queue/taskQueueStore';
 import './downloads.css';
 
 // Where a click on the running task leads: its edition's page, or the page of the mod it installs.

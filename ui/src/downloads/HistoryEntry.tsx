@@ -1,5 +1,5 @@
 import { Tooltip } from '../components/Tooltip';
-import type { HistoryRecord } from './downloadHistoryStore';
+import type { HistoryRecord } from '../queue/downloadHistoryStore';
 import { historyBadge, historyDetail, historyIcon, historyTime, historyTitle } from './historyText';
 import { InfoIcon } from '../components/icons/queueIcons';
 

@@ -1,14 +1,8 @@
-import type { ChannelKey } from '../editions/channels';
 import { downloadAndInstall, patchUpdate, uninstall } from '../platform/commands';
-import { APP_NAME, type InstalledModFile, type ProfileId } from '../platform/records';
-import type { Task } from './taskQueueStore';
-import { randomUuid } from './uuid';
-
-interface Handlers {
-  onFinish?: () => void;
-  onError?: (error: unknown) => void;
-  onCancel?: () => void;
-}
+import { APP_NAME, type ProfileId } from '../platform/records';
+import type { Task, TaskHandlers } from '../queue/taskQueueStore';
+import { randomUuid } from '../queue/uuid';
+import type { ChannelKey } from './channels';
 
 // A task of an edition of the game.
 export interface GameTask extends Task {
@@ -36,7 +30,7 @@ export interface UninstallTask extends GameTask {
   manifestUrl: string;
 }
 
-function gameTask(channel: ChannelKey, profile: ProfileId, handlers: Handlers) {
+function gameTask(channel: ChannelKey, profile: ProfileId, handlers: TaskHandlers) {
   return { taskUUID: randomUuid(), taskTag: 'Korvash' as const, profile, channel, startedAt: null, ...handlers };
 }
 
@@ -45,7 +39,7 @@ export function installTask(
   profile: ProfileId,
   zipUrl: string,
   sigUrl: string | null,
-  handlers: Handlers = {},
+  handlers: TaskHandlers = {},
 ): InstallTask {
   return {
     ...gameTask(channel, profile, handlers),
@@ -56,7 +50,7 @@ export function installTask(
   };
 }
 
-export function patchTask(channel: ChannelKey, profile: ProfileId, manifestUrl: string, handlers: Handlers = {}): PatchTask {
+export function patchTask(channel: ChannelKey, profile: ProfileId, manifestUrl: string, handlers: TaskHandlers = {}): PatchTask {
   const task: PatchTask = {
     ...gameTask(channel, profile, handlers),
     kind: 'patch',
@@ -76,7 +70,7 @@ export function uninstallTask(
   channel: ChannelKey,
   profile: ProfileId,
   manifestUrl: string,
-  handlers: Handlers = {},
+  handlers: TaskHandlers = {},
 ): UninstallTask {
   return {
     ...gameTask(channel, profile, handlers),
@@ -85,25 +79,3 @@ export function uninstallTask(
     start: () => uninstall(APP_NAME, profile, manifestUrl).then(() => {}),
   };
 }
-
-// A mod download and install; the mod pages build its work.
-export interface ModInstallTask extends Task {
-  readonly kind: 'mod-install';
-  taskTag: 'mod';
-  modId: number;
-  modSlug: string;
-  modName: string;
-  modAuthor: string;
-  modVersion: string;
-  modVersionId: number;
-  downloadUrl: string;
-  fileName: string;
-  // The staged files with their hashes, once the package is unpacked.
-  extractedFiles: InstalledModFile[];
-  // Always `modSlug`: the mod's id in the launcher.
-  localModId: string;
-  // The folder the package is downloaded and unpacked in, apart from any installed version's.
-  stagingId: string;
-}
-
-export type QueuedTask = GameTask | ModInstallTask;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { editionIcons } from '../assets/pictures';
-import type { HistoryRecord } from './downloadHistoryStore';
+import type { HistoryRecord } from '../queue/downloadHistoryStore';
 import { historyBadge, historyDetail, historyIcon, historyTime, historyTitle } from './historyText';
 
 const record = (fields: Partial<HistoryRecord>): HistoryRecord => ({

@@ -1,5 +1,5 @@
 import { CHANNELS, CHANNEL_ICONS, CHANNEL_KEYS, isChannelKey } from '../editions/channels';
-import type { HistoryRecord } from './downloadHistoryStore';
+import type { HistoryRecord } from '../queue/downloadHistoryStore';
 
 // Edition records carry the display name, mod records the channel key.
 export function historyEditionName(channel: string): string {
