@@ -13,7 +13,7 @@ import { download } from './download';
 import type { EditionController } from './editionController';
 import { cancel, changeInstallLocation, checkForUpdates, openInstallFolder, uninstall, verifyInstallation } from './editionActions';
 import { play, stop } from './play';
-import { playButtonSpec, type MenuItem } from './playButton';
+import { playButtonSpec, type MenuItem } from './playButtonState';
 import type { useEdition } from './useEdition';
 
 const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<void>> = {

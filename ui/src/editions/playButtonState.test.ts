@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { ButtonColor as C } from '../components/Button';
 import { installTask } from './gameTasks';
 import { GameStatus as S, type GameStatus } from './gameStatus';
-import { playButtonSpec, type PlayButtonSpec } from './playButton';
+import { playButtonSpec, type PlayButtonSpec } from './playButtonState';
 
 const running = installTask('nightly', 'beta', 'a', null);
 const ours = installTask('stable', 'latest', 'b', null);
