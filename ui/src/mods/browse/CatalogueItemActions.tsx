@@ -4,7 +4,9 @@ import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod } from '../../platform/records';
 import { FolderIcon } from '../../components/icons/modIcons';
 import { fileState } from '../installed/installedRows';
-import { openModFolder, removeInstalledMod, toggleModEnabled } from '../modActions';
+import { openModFolder } from '../actions/openModFolder';
+import { removeInstalledMod } from '../actions/removeMod';
+import { toggleModEnabled } from '../actions/toggleMod';
 import { passesToolTest } from '../modKinds';
 
 interface CatalogueItemActionsProps {

@@ -5,16 +5,11 @@ import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod, InstalledModFile } from '../../platform/records';
 import { fileSizeText } from '../fileSize';
 import { ChevronIcon, FolderIcon } from '../../components/icons/modIcons';
-import {
-  editModFile,
-  moveMod,
-  openModFolder,
-  removeInstalledMod,
-  removeMap,
-  toggleMapEnabled,
-  toggleModEnabled,
-  toggleModFile,
-} from '../modActions';
+import { editModFile } from '../actions/editModFile';
+import { moveMod } from '../actions/moveMod';
+import { openModFolder } from '../actions/openModFolder';
+import { removeInstalledMod, removeMap } from '../actions/removeMod';
+import { toggleMapEnabled, toggleModEnabled, toggleModFile } from '../actions/toggleMod';
 import { modKind } from '../modKinds';
 import { countOf } from '../plural';
 import { fileState, modPagePath } from './installedRows';
