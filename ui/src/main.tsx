@@ -6,7 +6,6 @@ import { routes, startPath } from './frame/routes';
 import { logScriptErrors } from './frame/scriptErrors';
 import { listenToProgress } from './queue/progressStore';
 import './styles/theme.css';
-import './frame/frame.css';
 
 // Script load, before anything renders. The persisted stores read local storage as their modules load.
 const queryClient = createQueryClient();

@@ -11,6 +11,7 @@ import { InitFailure } from './InitFailure';
 import { LoadingOverlay } from './LoadingOverlay';
 import { TitleBar } from './TitleBar';
 import { launchFromTray } from './trayPlay';
+import './Root.css';
 
 const reportFailure = (what: string) => (failure: unknown) => console.error(what, failure);
 

@@ -6,6 +6,7 @@ import { ChatIcon, CodeIcon, DownloadIcon } from '../components/icons/frameIcons
 import { LauncherUpdateButton, LauncherVersion } from './LauncherVersion';
 import { SidebarEntry } from './SidebarEntry';
 import { UserBox } from './UserBox';
+import './Sidebar.css';
 
 const linkIcons = { Discord: <ChatIcon />, GitHub: <CodeIcon /> };
 

@@ -8,6 +8,7 @@ import { Tooltip } from '../components/Tooltip';
 import { CoinIcon, SignOutIcon, StarIcon } from '../components/icons/frameIcons';
 import { sidebarEntryClass } from './SidebarEntry';
 import { levelOf, levelTooltip, RING_RADIUS, RING_SIZE, RING_STROKE, ringDash, type Level } from './level';
+import './UserBox.css';
 
 const known = (value: number | null | undefined): value is number => typeof value === 'number';
 const grouped = (value: number) => value.toLocaleString();
