@@ -4,7 +4,7 @@ import { CoinIcon } from '../components/icons/frameIcons';
 import { openGoldHistory } from './GoldHistoryDialog';
 import { RuneBuilder } from './RuneBuilder';
 import { RuneVault } from './RuneVault';
-import './account.css';
+import './AccountPage.css';
 
 type Tab = 'builder' | 'vault';
 

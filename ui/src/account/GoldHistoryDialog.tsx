@@ -13,6 +13,7 @@ import {
   sourceDetail,
   sourceTag,
 } from './goldHistory';
+import './GoldHistoryDialog.css';
 
 interface LoadedPage {
   transactions: GoldTransaction[];

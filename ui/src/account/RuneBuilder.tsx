@@ -7,6 +7,7 @@ import { CoinIcon } from '../components/icons/frameIcons';
 import { canChoose, isComplete, pointsLeft, toggleChoice, type Choices } from './builderRules';
 import { ItemPicture, RunePicture } from './ItemPicture';
 import { codeOf, COLUMNS, RUNE_BUDGET, RUNE_PARTS, type Column, type RuneCode } from './runeParts';
+import './RuneBuilder.css';
 
 const STEPS = ['Introduction', 'Builder', 'Confirmation', 'Success'] as const;
 const [INTRODUCTION, BUILDER, CONFIRMATION, SUCCESS] = [0, 1, 2, 3];

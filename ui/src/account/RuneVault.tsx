@@ -15,6 +15,7 @@ import {
   STORAGE_SLOTS,
   VAULT_EMPTY_PICTURE,
 } from './runeParts';
+import './RuneVault.css';
 
 const SLOT_SIZE = 56;
 
