@@ -7,6 +7,7 @@ import { download } from './download';
 import { play } from './play';
 import { badgeState, doubleClickAction, isCurrentEdition, type BadgeState } from './sidebarRules';
 import { useEdition } from './useEdition';
+import './EditionEntry.css';
 
 const BADGE_ICONS: Record<BadgeState, ReactNode> = {
   installed: <TickIcon size={10} />,

@@ -13,7 +13,7 @@ import { CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
 import { openInstallFolder } from './editionActions';
 import { PlayButton } from './PlayButton';
 import { useEdition } from './useEdition';
-import './editions.css';
+import './EditionPage.css';
 
 // Shown until the installer's Last-Modified header has been read.
 export const DEFAULT_RELEASE_DATE = '2023-03-09T05:00:00.000Z';

@@ -7,7 +7,7 @@ import { getDownloadLocation, isDirEmpty, isInitialized, setDownloadLocation } f
 import { pickFolder } from '../platform/dialog';
 import { showError } from '../queue/showError';
 import { placeEditionsIn } from './editionFolders';
-import './editions.css';
+import './InstallFolderDialog.css';
 
 const CANCEL = 'cancel';
 

@@ -15,6 +15,7 @@ import { cancel, changeInstallLocation, checkForUpdates, openInstallFolder, unin
 import { play, stop } from './play';
 import { playButtonSpec, type MenuItem } from './playButtonState';
 import type { useEdition } from './useEdition';
+import './PlayButton.css';
 
 const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<void>> = {
   Cancel: cancel,
