@@ -8,6 +8,7 @@ import { useModsList } from './modQueries';
 import { SortMenu } from './SortMenu';
 import { TagChips } from './TagChips';
 import { useColumns, VirtualRows } from './VirtualRows';
+import './BrowseView.css';
 
 const CARD_WIDTH = 220;
 const GAP = 12;

@@ -9,6 +9,9 @@ import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { modBanner, modPagePath, pictureUrl } from './modLinks';
 import { countText } from './modText';
 import { TagList } from './TagList';
+import '../modBadge.css';
+import './catalogueItem.css';
+import './ModCard.css';
 
 interface ModCardProps {
   item: CatalogueMod;

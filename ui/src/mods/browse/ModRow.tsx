@@ -7,6 +7,9 @@ import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { modBanner, modPagePath, pictureUrl } from './modLinks';
 import { countText } from './modText';
 import { TagList } from './TagList';
+import '../modBadge.css';
+import './catalogueItem.css';
+import './ModRow.css';
 
 interface ModRowProps {
   item: CatalogueMod;

@@ -16,7 +16,7 @@ import { CatalogueItemActions } from './CatalogueItemActions';
 import { ModCard } from './ModCard';
 import { ModRow } from './ModRow';
 import { TabBar } from './TabBar';
-import './browse.css';
+import './ModsTab.css';
 
 // The Mods tab of an edition page. The search text, the page count, the pending installs and the open
 // rows start anew whenever the tab is shown; the sub-tab and the catalogue's order, view and tags are kept

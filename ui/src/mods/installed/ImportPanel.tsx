@@ -4,6 +4,7 @@ import { Tooltip } from '../../components/Tooltip';
 import type { ScannedModFile } from '../../platform/records';
 import { InfoIcon } from '../../components/icons/queueIcons';
 import { countOf } from '../plural';
+import './ImportPanel.css';
 
 export const IMPORT_HINT =
   'Scan your game folder for unmanaged mods that are able to be imported and managed by the launcher. Unmanaged local mods will continue to work as normal and be unaffected if you choose not to import them.';

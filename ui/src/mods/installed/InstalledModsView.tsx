@@ -11,7 +11,7 @@ import { ImportBar, ImportPanel } from './ImportPanel';
 import { installedRows, type InstalledRow } from './installedRows';
 import { HeadingRow, MapRow, ModFileRow, ModRow, ToolRow } from './ModRows';
 import { useVirtualRows } from './useVirtualRows';
-import './installed.css';
+import './InstalledModsView.css';
 
 interface ImportState {
   candidates: ScannedModFile[];

@@ -13,6 +13,9 @@ import { toggleMapEnabled, toggleModEnabled, toggleModFile } from '../actions/to
 import { modKind } from '../modKinds';
 import { countOf } from '../plural';
 import { fileState, modPagePath } from './installedRows';
+import '../modBadge.css';
+import '../fileType.css';
+import './ModRows.css';
 
 // A control inside a clickable row does its own work and does not open the mod.
 const only = (action: () => unknown) => (event: MouseEvent) => {

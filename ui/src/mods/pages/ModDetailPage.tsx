@@ -24,6 +24,8 @@ import { useEnsuredModList } from '../modList';
 import { Gallery } from './Gallery';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';
+import '../modBadge.css';
+import '../fileType.css';
 
 export function ModDetailPage() {
   const { modId = '' } = useParams();
