@@ -1,8 +1,8 @@
 import { downloadAndInstall, patchUpdate, uninstall } from '../platform/commands';
-import { APP_NAME, type ProfileId } from '../platform/records';
+import { APP_NAME } from '../platform/records';
 import type { Task, TaskHandlers } from '../queue/taskQueueStore';
 import { randomUuid } from '../queue/uuid';
-import type { ChannelKey } from './channels';
+import type { ChannelKey, ProfileId } from './channels';
 
 // A task of an edition of the game.
 export interface GameTask extends Task {

@@ -1,5 +1,6 @@
 import type { RouteObject } from 'react-router';
 import { AccountPage } from '../account/AccountPage';
+import { CHANNEL_KEYS } from '../editions/channels';
 import { EditionPage } from '../editions/EditionPage';
 import { ChangelogPage } from '../news/ChangelogPage';
 import { NewsArticlePage } from '../news/NewsArticlePage';
@@ -20,9 +21,7 @@ export const routes: RouteObject[] = [
     errorElement: <RouteError />,
     children: [
       { index: true, element: <EditionPage channelKey="stable" /> },
-      { path: 'k7/stable', element: <EditionPage key="stable" channelKey="stable" /> },
-      { path: 'k7/nightly', element: <EditionPage key="nightly" channelKey="nightly" /> },
-      { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
+      ...CHANNEL_KEYS.map((key) => ({ path: `k7/${key}`, element: <EditionPage key={key} channelKey={key} /> })),
       { path: 'queue', element: <DownloadsPage /> },
       { path: 'settings', element: <SettingsPage /> },
       { path: 'news/:id', element: <NewsArticlePage /> },
