@@ -1,5 +1,4 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { listen } from '../platform/bridge';
 import {
   exists,
   fetchLastModified,
@@ -9,6 +8,7 @@ import {
   isGameRunning,
   setTrayPlayEnabled,
 } from '../platform/commands';
+import { onGameExited } from '../platform/events';
 import { APP_NAME } from '../platform/records';
 import { showToast } from '../queue/showToast';
 import { channel, releaseDateUrl, statusKey, versionUrl, type Channel, type ChannelKey } from './channels';
@@ -152,7 +152,7 @@ export function createEditionController(channelKey: ChannelKey): EditionControll
         }
       }),
     );
-    const unlisten = listen<string>('game-exited', (exited) => {
+    const unlisten = onGameExited((exited) => {
       if (exited === profile) setStatus(key, GameStatus.AVAILABLE);
     });
     cleanups.push(() => void unlisten.then((stop) => stop()));

@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import { listen } from '../platform/bridge';
+import { onProgressInfo } from '../platform/events';
 import type { ProgressInfo } from '../platform/records';
 import { firstTask, useTaskQueue } from './taskQueueStore';
 import { throttle } from './throttle';
@@ -81,5 +81,5 @@ export const PROGRESS_THROTTLE_MS = 25;
 
 // Registered once as the front end loads, for its whole run.
 export function listenToProgress(): Promise<() => void> {
-  return listen<ProgressInfo>('progress_info', throttle(applyProgress, PROGRESS_THROTTLE_MS));
+  return onProgressInfo(throttle(applyProgress, PROGRESS_THROTTLE_MS));
 }
