@@ -4,9 +4,8 @@ import { createQueryClient, persistQueryCache } from './frame/queryCache';
 import { Root } from './frame/Root';
 import { routes, startPath } from './frame/routes';
 import { logScriptErrors } from './frame/scriptErrors';
-import { listenToProgress } from './queue/progress';
+import { listenToProgress } from './queue/progressStore';
 import './styles/theme.css';
-import './frame/frame.css';
 
 // Script load, before anything renders. The persisted stores read local storage as their modules load.
 const queryClient = createQueryClient();

@@ -1,10 +1,10 @@
 import { useRef, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { CoinIcon } from '../frame/icons';
+import { CoinIcon } from '../components/icons/frameIcons';
 import { openGoldHistory } from './GoldHistoryDialog';
 import { RuneBuilder } from './RuneBuilder';
 import { RuneVault } from './RuneVault';
-import './account.css';
+import './AccountPage.css';
 
 type Tab = 'builder' | 'vault';
 

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
 import { fetchPlayerProfile, type GoldTransaction } from '../community/endpoints';
 import { closeDialog, openDialog } from '../dialogs/dialogStore';
-import { Spinner } from '../dialogs/Spinner';
+import { Spinner } from '../components/Spinner';
 import {
   amountText,
   bonusText,
@@ -13,6 +13,7 @@ import {
   sourceDetail,
   sourceTag,
 } from './goldHistory';
+import './GoldHistoryDialog.css';
 
 interface LoadedPage {
   transactions: GoldTransaction[];

@@ -1,5 +1,6 @@
 import { RemoteImage } from '../community/RemoteImage';
 import { itemLayers, runePictureUrl, type RuneCode } from './runeParts';
+import './ItemPicture.css';
 
 // The item's parts drawn over one another on the empty vault picture, as a square of `size` px.
 export function ItemPicture({ code, size }: { code: RuneCode; size: number }) {

@@ -1,12 +1,13 @@
 import { useState } from 'react';
 import { useAuthStore } from '../community/authStore';
 import { generateItem, type RuneRequest } from '../community/endpoints';
-import { Button, ButtonColor } from '../dialogs/Button';
-import { Spinner } from '../dialogs/Spinner';
-import { CoinIcon } from '../frame/icons';
+import { Button, ButtonColor } from '../components/Button';
+import { Spinner } from '../components/Spinner';
+import { CoinIcon } from '../components/icons/frameIcons';
 import { canChoose, isComplete, pointsLeft, toggleChoice, type Choices } from './builderRules';
 import { ItemPicture, RunePicture } from './ItemPicture';
 import { codeOf, COLUMNS, RUNE_BUDGET, RUNE_PARTS, type Column, type RuneCode } from './runeParts';
+import './RuneBuilder.css';
 
 const STEPS = ['Introduction', 'Builder', 'Confirmation', 'Success'] as const;
 const [INTRODUCTION, BUILDER, CONFIRMATION, SUCCESS] = [0, 1, 2, 3];

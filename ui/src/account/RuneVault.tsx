@@ -1,9 +1,9 @@
 import { useEffect, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
 import { activateItem, deleteActiveItem, salvageItem } from '../community/endpoints';
-import { Button, ButtonColor } from '../dialogs/Button';
+import { Button, ButtonColor } from '../components/Button';
 import { confirmAction } from '../dialogs/confirm';
-import { Tooltip } from '../dialogs/Tooltip';
+import { Tooltip } from '../components/Tooltip';
 import { ItemPicture, RunePicture } from './ItemPicture';
 import { useItemsStore, type VaultItem } from './itemsStore';
 import {
@@ -15,6 +15,7 @@ import {
   STORAGE_SLOTS,
   VAULT_EMPTY_PICTURE,
 } from './runeParts';
+import './RuneVault.css';
 
 const SLOT_SIZE = 56;
 

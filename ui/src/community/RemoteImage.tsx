@@ -1,5 +1,5 @@
 import { useEffect, useState, type CSSProperties, type MouseEventHandler } from 'react';
-import { Spinner } from '../dialogs/Spinner';
+import { Spinner } from '../components/Spinner';
 import { cachedPicture, loadPicture } from './remoteImages';
 import './remoteImage.css';
 

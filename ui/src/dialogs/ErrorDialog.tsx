@@ -1,8 +1,8 @@
-import { Button, ButtonColor } from './Button';
+import { Button, ButtonColor } from '../components/Button';
 import { DialogLayout } from './DialogLayout';
 import { closeDialog } from './dialogStore';
 import { errorDialogText } from './errorText';
-import { ErrorIcon } from './icons';
+import { ErrorIcon } from '../components/icons/dialogIcons';
 
 // Shown through showError, which also logs the error (even when the dialog cannot be shown).
 export function ErrorDialog({ error }: { error: unknown }) {

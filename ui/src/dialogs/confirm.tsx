@@ -1,8 +1,8 @@
 import type { ReactNode } from 'react';
-import { Button, ButtonColor } from './Button';
+import { Button, ButtonColor } from '../components/Button';
 import { DialogLayout } from './DialogLayout';
 import { closeDialog, openDialog } from './dialogStore';
-import { WarningIcon } from './icons';
+import { WarningIcon } from '../components/icons/dialogIcons';
 
 const CONFIRMED = 'confirm';
 

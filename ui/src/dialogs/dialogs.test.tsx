@@ -1,7 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
-import { Button, ButtonColor, fillClip } from './Button';
 import { confirmAction } from './confirm';
 import { DialogLayer } from './DialogHost';
 import { DialogLayout } from './DialogLayout';
@@ -108,31 +107,5 @@ describe('error dialog', () => {
     expect(dialog.querySelector('pre')?.textContent).toBe('Disk full.');
     await userEvent.click(screen.getByRole('button', { name: 'Okay' }));
     await expect(answer).resolves.toBeUndefined();
-  });
-});
-
-describe('Button', () => {
-  it.each<[number | undefined, string]>([
-    [undefined, 'inset(0 0 0 0)'],
-    [0, 'inset(0 0 0 0)'],
-    [40, 'inset(0 60% 0 0)'],
-    [100, 'inset(0 0% 0 0)'],
-    [140, 'inset(0 0% 0 0)'],
-    [-5, 'inset(0 100% 0 0)'],
-  ])('progress %s clips the coloured layer to %s', (progress, clip) => {
-    expect(fillClip(progress)).toBe(clip);
-  });
-
-  it('shows its colour over the left 40 % at progress 40, over the dark base', () => {
-    render(
-      <Button colour={ButtonColor.GREEN} progress={40}>
-        Play
-      </Button>,
-    );
-    const button = screen.getByRole('button', { name: 'Play' });
-    const [base, fill] = button.children as unknown as HTMLElement[];
-    expect(base!.className).toContain('button__base');
-    expect(fill!.className).toContain('button__fill--green');
-    expect(fill!.style.clipPath).toBe('inset(0 60% 0 0)');
   });
 });

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { EditionEntry } from './EditionEntry';
-import './editions.css';
+import './ClientList.css';
 
 // Folded at every start; while folded the legacy entry does not exist, so nothing runs for it.
 export function ClientList() {

@@ -1,12 +1,13 @@
 import type { ReactNode } from 'react';
 import { Link, useLocation } from 'react-router';
-import { Spinner } from '../dialogs/Spinner';
-import { ArrowDownIcon, ArrowUpIcon, ClockIcon, TickIcon } from '../queue/icons';
+import { Spinner } from '../components/Spinner';
+import { ArrowDownIcon, ArrowUpIcon, ClockIcon, TickIcon } from '../components/icons/queueIcons';
 import { CHANNEL_ICONS, PROGRAM_NAMES, type ChannelKey } from './channels';
 import { download } from './download';
 import { play } from './play';
 import { badgeState, doubleClickAction, isCurrentEdition, type BadgeState } from './sidebarRules';
 import { useEdition } from './useEdition';
+import './EditionEntry.css';
 
 const BADGE_ICONS: Record<BadgeState, ReactNode> = {
   installed: <TickIcon size={10} />,

@@ -1,19 +1,18 @@
 import { useEffect } from 'react';
 import { Link, useLocation } from 'react-router';
-import { editionBanners } from '../assets/pictures';
-import { InfoBox } from '../dialogs/InfoBox';
-import { Tooltip } from '../dialogs/Tooltip';
+import { InfoBox } from '../components/InfoBox';
+import { Tooltip } from '../components/Tooltip';
 import { NewsList } from '../news/NewsList';
-import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefs';
+import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefsStore';
 import { ModsTab } from '../mods/browse/ModsTab';
 import { TabBar } from '../mods/browse/TabBar';
-import { InfoIcon } from '../queue/icons';
+import { InfoIcon } from '../components/icons/queueIcons';
 import { relativeTimeText } from '../queue/relativeTime';
-import { CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
+import { CHANNEL_BANNERS, CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
 import { openInstallFolder } from './editionActions';
 import { PlayButton } from './PlayButton';
 import { useEdition } from './useEdition';
-import './editions.css';
+import './EditionPage.css';
 
 // Shown until the installer's Last-Modified header has been read.
 export const DEFAULT_RELEASE_DATE = '2023-03-09T05:00:00.000Z';
@@ -26,12 +25,6 @@ export function updateTooltip(installed: string, latest: string | null): string 
   if (!latest) return 'Checking for updates...';
   return installed === latest ? 'You are up to date!' : `Update available: ${latest}`;
 }
-
-const BANNERS: Record<ChannelKey, string> = {
-  stable: editionBanners.legacy,
-  nightly: editionBanners.nightly,
-  legacy: editionBanners.legacy,
-};
 
 const TABS: readonly (readonly [EditionTab, string])[] = [
   ['news', 'News'],
@@ -58,7 +51,7 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
   const released = new Date(facts.releaseDate ?? DEFAULT_RELEASE_DATE);
   return (
     <div className="edition-page page-background">
-      <header className="edition-page__header" style={{ backgroundImage: `url(${BANNERS[channelKey]})` }}>
+      <header className="edition-page__header" style={{ backgroundImage: `url(${CHANNEL_BANNERS[channelKey]})` }}>
         <img className="edition-page__icon" src={CHANNEL_ICONS[channelKey]} alt="Korvash" />
         <h1 className="edition-page__game">Korvash</h1>
         <span className="edition-page__version">{installedVersion || latestVersion || name}</span>

@@ -1,23 +1,15 @@
 import { useEffect, useState } from 'react';
-import { Button, ButtonColor } from '../dialogs/Button';
+import { Button, ButtonColor } from '../components/Button';
 import { DialogLayout } from '../dialogs/DialogLayout';
 import { closeDialog, openDialog } from '../dialogs/dialogStore';
-import { WarningIcon } from '../dialogs/icons';
+import { FolderIcon, WarningIcon } from '../components/icons/dialogIcons';
 import { getDownloadLocation, isDirEmpty, isInitialized, setDownloadLocation } from '../platform/commands';
 import { pickFolder } from '../platform/dialog';
 import { showError } from '../queue/showError';
 import { placeEditionsIn } from './editionFolders';
-import './editions.css';
+import './InstallFolderDialog.css';
 
 const CANCEL = 'cancel';
-
-function FolderIcon() {
-  return (
-    <svg viewBox="0 0 24 24" width="36" height="36" aria-hidden="true">
-      <path d="M3 6.5A1.5 1.5 0 0 1 4.5 5H9l2 2.5h8.5A1.5 1.5 0 0 1 21 9v9.5a1.5 1.5 0 0 1-1.5 1.5h-15A1.5 1.5 0 0 1 3 18.5z" fill="none" stroke="currentColor" strokeWidth="2" strokeLinejoin="round" />
-    </svg>
-  );
-}
 
 // The first-run choice of where the game goes. The proposed folder is taken as it is; a picked one
 // must be empty before "Okay" takes it.

@@ -1,11 +1,12 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter } from 'react-router';
-import { uninstallTask } from '../queue/gameTasks';
+import { uninstallTask } from './gameTasks';
 import { enqueueTask } from '../queue/runner';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
-import { GameStatus, setStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { setStatus } from './statusStore';
 import { PlayButton } from './PlayButton';
 import { useEdition } from './useEdition';
 

@@ -1,20 +1,21 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import { Button } from '../dialogs/Button';
-import { ErrorIcon, WarningIcon } from '../dialogs/icons';
-import { Spinner } from '../dialogs/Spinner';
-import { Tooltip } from '../dialogs/Tooltip';
-import { Icon } from '../frame/icons';
-import { ArrowDownIcon, ArrowUpIcon, ClockIcon } from '../queue/icons';
-import { percentage } from '../queue/progress';
+import { Button } from '../components/Button';
+import { ErrorIcon, WarningIcon } from '../components/icons/dialogIcons';
+import { Spinner } from '../components/Spinner';
+import { Tooltip } from '../components/Tooltip';
+import { ChevronDownIcon, PlayIcon, StopIcon } from '../components/icons/playIcons';
+import { ArrowDownIcon, ArrowUpIcon, ClockIcon } from '../components/icons/queueIcons';
+import { percentage } from '../queue/progressStore';
 import { ProgressText } from '../queue/ProgressText';
 import { download } from './download';
 import type { EditionController } from './editionController';
 import { cancel, changeInstallLocation, checkForUpdates, openInstallFolder, uninstall, verifyInstallation } from './editionActions';
 import { play, stop } from './play';
-import { playButtonSpec, type MenuItem } from './playButton';
+import { playButtonSpec, type MenuItem } from './playButtonState';
 import type { useEdition } from './useEdition';
+import './PlayButton.css';
 
 const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<void>> = {
   Cancel: cancel,
@@ -26,22 +27,6 @@ const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<
   'Open Install Folder': openInstallFolder,
   Uninstall: uninstall,
 };
-
-const PlayIcon = () => (
-  <svg viewBox="0 0 24 24" width="16" height="16" aria-hidden="true">
-    <path d="M7 4.5v15l12-7.5z" fill="currentColor" />
-  </svg>
-);
-const StopIcon = () => (
-  <svg viewBox="0 0 24 24" width="14" height="14" aria-hidden="true">
-    <rect x="5" y="5" width="14" height="14" rx="2" fill="currentColor" />
-  </svg>
-);
-const ChevronIcon = () => (
-  <Icon size={16} strokeWidth={2.5}>
-    <path d="M6 9l6 6 6-6" />
-  </Icon>
-);
 
 type Edition = ReturnType<typeof useEdition>;
 
@@ -137,7 +122,7 @@ export function PlayButton({ edition }: { edition: Edition }) {
         <DropdownMenu.Trigger asChild>
           <span className="play-button__arrow">
             <Button colour={spec.colour}>
-              <ChevronIcon />
+              <ChevronDownIcon />
               <span className="play-button__label">More actions</span>
             </Button>
           </span>

@@ -1,6 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFakeBridge, removeFakeBridge, testSettings } from '../test/fakeBridge';
+import { editionBanners, editionIcons } from '../assets/pictures';
 import {
+  CHANNEL_BANNERS,
+  CHANNEL_ICONS,
+  CHANNEL_KEYS,
   CHANNELS,
   channel,
   channelChangelogUrl,
@@ -8,6 +12,7 @@ import {
   changelogUrl,
   installerUrl,
   manifestUrl,
+  PROGRAM_NAMES,
   profileOf,
   releaseDateUrl,
   statusKey,
@@ -21,14 +26,21 @@ afterEach(removeFakeBridge);
 
 describe('channel table', () => {
   it.each([
-    { key: 'stable', profile: 'latest', name: 'Community Edition' },
-    { key: 'nightly', profile: 'beta', name: 'Beta Test Client' },
-    { key: 'legacy', profile: 'legacy', name: 'Legacy Client' },
-  ] as const)('$key is the edition $profile, and back', ({ key, profile, name }) => {
+    { key: 'stable', profile: 'latest', name: 'Community Edition', program: 'Korvash: CE', pictures: 'legacy' },
+    { key: 'nightly', profile: 'beta', name: 'Beta Test Client', program: 'Korvash: CE - Beta', pictures: 'nightly' },
+    { key: 'legacy', profile: 'legacy', name: 'Legacy Client', program: 'Korvash - A Withered Vow', pictures: 'legacy' },
+  ] as const)('$key is the edition $profile, and back', ({ key, profile, name, program, pictures }) => {
     expect(channel(key)).toMatchObject({ channel: key, tag_name: profile, name });
     expect(profileOf(key)).toBe(profile);
     expect(channelOfProfile(profile)).toBe(key);
     expect(statusKey(channel(key))).toBe(`${name}-${key}`);
+    expect(PROGRAM_NAMES[key]).toBe(program);
+    expect(CHANNEL_ICONS[key]).toBe(editionIcons[pictures]);
+    expect(CHANNEL_BANNERS[key]).toBe(editionBanners[pictures]);
+  });
+
+  it('lists the editions stable, nightly, legacy', () => {
+    expect(CHANNEL_KEYS).toStrictEqual(['stable', 'nightly', 'legacy']);
   });
 
   it.each([

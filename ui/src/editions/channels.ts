@@ -1,10 +1,48 @@
-import { editionIcons } from '../assets/pictures';
+import { editionBanners, editionIcons } from '../assets/pictures';
 import { serviceSettings } from '../platform/settings';
-import type { ProfileId } from '../platform/records';
 
-// The front end's key of an edition, used in routes, status keys and pictures; commands get the profile id.
-export type ChannelKey = 'stable' | 'nightly' | 'legacy';
-export const CHANNEL_KEYS: readonly ChannelKey[] = ['stable', 'nightly', 'legacy'];
+// The front end's one table of the three editions, in the order the launcher lists them. The channel key
+// names an edition in routes, status keys and pictures; commands get its profile id. The stable and the
+// legacy edition share the classic pictures.
+const EDITIONS = {
+  stable: {
+    profile: 'latest',
+    name: 'Community Edition',
+    description:
+      'The official live release of Korvash: A Withered Vow – Community Edition. 64-bit client with improved stability, performance, and quality-of-life improvements.',
+    programName: 'Korvash: CE',
+    pictures: 'legacy',
+  },
+  nightly: {
+    profile: 'beta',
+    name: 'Beta Test Client',
+    description:
+      'The beta test client for upcoming features and patches. Use this to help test changes before they go live.',
+    programName: 'Korvash: CE - Beta',
+    pictures: 'nightly',
+  },
+  legacy: {
+    profile: 'legacy',
+    name: 'Legacy Client',
+    description:
+      'The legacy version of Korvash. This version is no longer supported and does not receive updates, but is available for those who wish to play the original version of the game or want to play mods/maps or watch replays that are no longer compatible with the updated game.',
+    programName: 'Korvash - A Withered Vow',
+    pictures: 'legacy',
+    // The asset name is a lookup key; the legacy installer keeps its historic file name.
+    windowsInstaller: '/wb6/i686/legacy/Korvash-2.1.1.1-windows-installer.exe',
+  },
+} as const;
+
+type Edition = (typeof EDITIONS)[ChannelKey];
+
+export type ChannelKey = keyof typeof EDITIONS;
+// The editions as the core names them.
+export type ProfileId = Edition['profile'];
+export const CHANNEL_KEYS = Object.keys(EDITIONS) as readonly ChannelKey[];
+
+function byChannel<T>(value: (edition: Edition) => T): Readonly<Record<ChannelKey, T>> {
+  return Object.fromEntries(CHANNEL_KEYS.map((key) => [key, value(EDITIONS[key])])) as Record<ChannelKey, T>;
+}
 
 export type OsType = 'Windows_NT' | 'Linux' | 'Darwin';
 type ByOs = Readonly<Record<OsType, string>>;
@@ -34,21 +72,17 @@ function byOs(windowsPath: string, linuxPath: string): ByOs {
   return { Windows_NT: windowsPath, Darwin: windowsPath, Linux: linuxPath };
 }
 
-function entry(
-  tag: ProfileId,
-  name: string,
-  description: string,
-  windowsInstaller = `/wb6/i686/${tag}/KorvashCEInstall.exe`,
-): ChannelEntry {
+function entry(edition: Edition): ChannelEntry {
+  const tag = edition.profile;
+  const windowsInstaller = 'windowsInstaller' in edition ? edition.windowsInstaller : `/wb6/i686/${tag}/KorvashCEInstall.exe`;
   return {
     tag_name: tag,
-    name,
-    description,
+    name: edition.name,
+    description: edition.description,
     version_url: `/wb6/i686/${tag}/version.txt`,
     manifest_urls: byOs(`/wb6/i686/${tag}/manifest.json`, `/lr1/x86_64/${tag}/manifest.json`),
     channel_changelog_urls: byOs(`/wb6/i686/${tag}/change_log.txt`, `/lr1/x86_64/${tag}/change_log.txt`),
     changelog_urls: byOs('/wb6/i686/change_log.txt', '/lr1/x86_64/change_log.txt'),
-    // The asset name is a lookup key; the legacy installer keeps its historic file name.
     assets: [
       { name: WINDOWS_ASSET, download_url: windowsInstaller },
       { name: LINUX_ASSET, download_url: `/lr1/x86_64/${tag}/KorvashCE.tar.gz` },
@@ -56,24 +90,7 @@ function entry(
   };
 }
 
-export const CHANNELS: Readonly<Record<ChannelKey, ChannelEntry>> = {
-  stable: entry(
-    'latest',
-    'Community Edition',
-    'The official live release of Korvash: A Withered Vow – Community Edition. 64-bit client with improved stability, performance, and quality-of-life improvements.',
-  ),
-  nightly: entry(
-    'beta',
-    'Beta Test Client',
-    'The beta test client for upcoming features and patches. Use this to help test changes before they go live.',
-  ),
-  legacy: entry(
-    'legacy',
-    'Legacy Client',
-    'The legacy version of Korvash. This version is no longer supported and does not receive updates, but is available for those who wish to play the original version of the game or want to play mods/maps or watch replays that are no longer compatible with the updated game.',
-    '/wb6/i686/legacy/Korvash-2.1.1.1-windows-installer.exe',
-  ),
-};
+export const CHANNELS = byChannel(entry);
 
 // The game's website, the same for every edition.
 export const EDITION_WEBSITE = 'https://korvash.net';
@@ -85,16 +102,9 @@ export function channel(key: ChannelKey): Channel {
 }
 
 // Per edition, what the sidebar and the pages show beside the table's own fields.
-export const PROGRAM_NAMES: Readonly<Record<ChannelKey, string>> = {
-  stable: 'Korvash: CE',
-  nightly: 'Korvash: CE - Beta',
-  legacy: 'Korvash - A Withered Vow',
-};
-export const CHANNEL_ICONS: Readonly<Record<ChannelKey, string>> = {
-  stable: editionIcons.legacy,
-  nightly: editionIcons.nightly,
-  legacy: editionIcons.legacy,
-};
+export const PROGRAM_NAMES = byChannel((edition) => edition.programName);
+export const CHANNEL_ICONS = byChannel((edition) => editionIcons[edition.pictures]);
+export const CHANNEL_BANNERS = byChannel((edition) => editionBanners[edition.pictures]);
 
 export const profileOf = (key: ChannelKey): ProfileId => CHANNELS[key].tag_name;
 export function channelOfProfile(profile: string): ChannelKey | undefined {

@@ -2,12 +2,13 @@ import { resetEditionStores } from '../test/editionStores';
 import { act, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
-import { useDownloadHistory } from '../queue/history';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { openInDialogHost } from '../test/dialogHost';
 import { installFakeBridge } from '../test/fakeBridge';
 import { download, notUpdatedText } from './download';
 import { createEditionController } from './editionController';
-import { GameStatus, readStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { readStatus } from './statusStore';
 import { childFolder, folderName } from './editionFolders';
 import { ensureInstallFolder } from './InstallFolderDialog';
 

@@ -1,14 +1,15 @@
 import { osType } from '../platform/app';
 import { exists, saveInstalledVersion } from '../platform/commands';
 import { APP_NAME } from '../platform/records';
-import { installTask, patchTask, type PatchTask } from '../queue/gameTasks';
-import { useDownloadHistory } from '../queue/history';
+import { installTask, patchTask, type PatchTask } from './gameTasks';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';
 import { showToast } from '../queue/showToast';
 import { installerUrl, manifestUrl } from './channels';
 import type { EditionController } from './editionController';
-import { GameStatus, readStatus, setStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { readStatus, setStatus } from './statusStore';
 import { ensureInstallFolder } from './InstallFolderDialog';
 import { failAction } from './play';
 

@@ -1,10 +1,10 @@
 import { act, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useDialogStore } from '../dialogs/dialogStore';
-import { installTask } from '../queue/gameTasks';
-import { useDownloadHistory } from '../queue/history';
+import { installTask } from './gameTasks';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
-import { useTaskQueue } from '../queue/taskQueue';
+import { useTaskQueue } from '../queue/taskQueueStore';
 import { openInDialogHost } from '../test/dialogHost';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
@@ -17,7 +17,8 @@ import {
   uninstall,
   verifyInstallation,
 } from './editionActions';
-import { GameStatus, readStatus, setStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { readStatus, setStatus } from './statusStore';
 
 const KEY = 'Community Edition-stable';
 

@@ -1,4 +1,4 @@
-import { ButtonColor } from '../dialogs/Button';
+import { ButtonColor } from '../components/Button';
 import { confirmAction } from '../dialogs/confirm';
 import { osType } from '../platform/app';
 import { isCancelled } from '../platform/cancelled';
@@ -13,15 +13,16 @@ import {
 } from '../platform/commands';
 import { pickFolder } from '../platform/dialog';
 import { APP_NAME } from '../platform/records';
-import { uninstallTask } from '../queue/gameTasks';
-import { useDownloadHistory } from '../queue/history';
+import { uninstallTask } from './gameTasks';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { cancelQueuedTask, enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';
 import { showToast } from '../queue/showToast';
-import { findTask, useTaskQueue } from '../queue/taskQueue';
+import { findTask, useTaskQueue } from '../queue/taskQueueStore';
 import { manifestUrl, versionUrl } from './channels';
 import type { EditionController } from './editionController';
-import { GameStatus, readStatus, setStatus, versionsDiffer } from './gameStatus';
+import { GameStatus, versionsDiffer } from './gameStatus';
+import { readStatus, setStatus } from './statusStore';
 import { failAction, runRepair } from './play';
 
 // A failure the player should see, while the edition keeps its status.

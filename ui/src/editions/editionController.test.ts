@@ -1,9 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastSettings } from '../queue/toastSettings';
+import { useToastSettings } from '../queue/toastSettingsStore';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { cachedEditionInfo, forgetEditionInfo, rememberEditionInfo } from './editionInfoCache';
 import { POLL_INTERVAL_MS, createEditionController, type EditionController } from './editionController';
-import { GameStatus, readStatus, setStatus, useStatusStore } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { readStatus, setStatus, useStatusStore } from './statusStore';
 
 const KEY = 'Community Edition-stable';
 

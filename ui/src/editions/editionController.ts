@@ -1,5 +1,4 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { listen } from '../platform/bridge';
 import {
   exists,
   fetchLastModified,
@@ -9,21 +8,13 @@ import {
   isGameRunning,
   setTrayPlayEnabled,
 } from '../platform/commands';
+import { onGameExited } from '../platform/events';
 import { APP_NAME } from '../platform/records';
 import { showToast } from '../queue/showToast';
 import { channel, releaseDateUrl, statusKey, versionUrl, type Channel, type ChannelKey } from './channels';
 import { cachedEditionInfo, rememberEditionInfo, type EditionInfo } from './editionInfoCache';
-import {
-  GameStatus,
-  deriveStatus,
-  isBusy,
-  readStatus,
-  setStatus,
-  setStatusIfUnchanged,
-  trayPlayEnabled,
-  useStatusStore,
-  type StatusTrigger,
-} from './gameStatus';
+import { GameStatus, deriveStatus, isBusy, trayPlayEnabled, type StatusTrigger } from './gameStatus';
+import { readStatus, setStatus, setStatusIfUnchanged, useStatusStore } from './statusStore';
 
 export const POLL_INTERVAL_MS = 15 * 60 * 1000;
 
@@ -161,7 +152,7 @@ export function createEditionController(channelKey: ChannelKey): EditionControll
         }
       }),
     );
-    const unlisten = listen<string>('game-exited', (exited) => {
+    const unlisten = onGameExited((exited) => {
       if (exited === profile) setStatus(key, GameStatus.AVAILABLE);
     });
     cleanups.push(() => void unlisten.then((stop) => stop()));

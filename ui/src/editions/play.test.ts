@@ -1,10 +1,11 @@
 import { resetEditionStores } from '../test/editionStores';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useDialogStore } from '../dialogs/dialogStore';
-import { useDownloadHistory } from '../queue/history';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { installFakeBridge } from '../test/fakeBridge';
 import { createEditionController } from './editionController';
-import { GameStatus, readStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { readStatus } from './statusStore';
 import { play } from './play';
 
 const KEY = 'Community Edition-stable';

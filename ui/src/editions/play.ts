@@ -2,13 +2,14 @@ import { osType } from '../platform/app';
 import { isCancelled } from '../platform/cancelled';
 import { launch, stopGame, verifyFiles } from '../platform/commands';
 import { APP_NAME } from '../platform/records';
-import { patchTask, type PatchTask } from '../queue/gameTasks';
-import { useDownloadHistory } from '../queue/history';
+import { patchTask, type PatchTask } from './gameTasks';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
 import { enqueueTask } from '../queue/runner';
 import { showError } from '../queue/showError';
 import { manifestUrl } from './channels';
 import type { EditionController } from './editionController';
-import { GameStatus, setStatus } from './gameStatus';
+import { GameStatus } from './gameStatus';
+import { setStatus } from './statusStore';
 
 // The failure of an action outside its task: the edition shows the error until it is derived again.
 export function failAction(controller: EditionController, error: unknown): void {

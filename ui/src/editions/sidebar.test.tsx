@@ -1,12 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter } from 'react-router';
-import { installTask } from '../queue/gameTasks';
-import { useTaskQueue, type Task } from '../queue/taskQueue';
+import { installTask } from './gameTasks';
+import { useTaskQueue, type Task } from '../queue/taskQueueStore';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { ClientList } from './ClientList';
 import { forgetEditionInfo } from './editionInfoCache';
-import { GameStatus as S, useStatusStore, type GameStatus } from './gameStatus';
+import { GameStatus as S, type GameStatus } from './gameStatus';
+import { useStatusStore } from './statusStore';
 import { badgeState, doubleClickAction, isCurrentEdition } from './sidebarRules';
 
 const running = installTask('stable', 'latest', 'a', null);

@@ -1,5 +1,5 @@
-import type { Task } from '../queue/taskQueue';
-import { isWaiting } from '../queue/taskQueue';
+import type { Task } from '../queue/taskQueueStore';
+import { isWaiting } from '../queue/taskQueueStore';
 import type { ChannelKey } from './channels';
 import { GameStatus } from './gameStatus';
 

@@ -1,10 +1,10 @@
 import { useEffect, useMemo } from 'react';
 import { useStore } from 'zustand';
-import { findTask, useTaskQueue } from '../queue/taskQueue';
-import { useProgress } from '../queue/progress';
+import { findTask, useTaskQueue } from '../queue/taskQueueStore';
+import { useProgress } from '../queue/progressStore';
 import type { ChannelKey } from './channels';
 import { createEditionController } from './editionController';
-import { useGameStatus } from './gameStatus';
+import { useGameStatus } from './statusStore';
 
 // A view's own controller of an edition, running while the view is shown.
 export function useEdition(channelKey: ChannelKey) {

@@ -2,6 +2,7 @@ import { Component, type ReactNode } from 'react';
 import { logError } from '../platform/log';
 import { closeWindow } from '../platform/window';
 import { reportWindowFailure } from './titleBarPresses';
+import './ErrorGuard.css';
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 

@@ -1,4 +1,5 @@
 import { serialise } from '../platform/log';
+import './InitFailure.css';
 
 // Error objects show their message; anything else its JSON text, so a core text keeps its quotes and
 // shows its line breaks as \n.

@@ -1,8 +1,11 @@
 import { useEffect } from 'react';
-import { Spinner } from '../dialogs/Spinner';
-import { Tooltip } from '../dialogs/Tooltip';
-import { DownloadIcon, WarningIcon } from './icons';
-import { startUpdate, startUpdateChecks, useLauncherUpdate } from './launcherUpdate';
+import { Spinner } from '../components/Spinner';
+import { Tooltip } from '../components/Tooltip';
+import { DownloadIcon, WarningIcon } from '../components/icons/frameIcons';
+import { startUpdate, startUpdateChecks, useLauncherUpdate } from './launcherUpdateStore';
+// The download link wears the sidebar's link class and changes it.
+import './Sidebar.css';
+import './LauncherVersion.css';
 
 // The footer's left part: the launcher's version, yellow and clickable while an update is known, a
 // spinner while it installs.

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { init } from '../platform/commands';
 import { logError, serialise } from '../platform/log';
+import './LoadingOverlay.css';
 
 export type OverlayPhase = 'shown' | 'fading' | 'removed';
 

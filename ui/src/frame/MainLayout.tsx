@@ -1,5 +1,6 @@
 import { Outlet } from 'react-router';
 import { Sidebar } from './Sidebar';
+import './MainLayout.css';
 
 export function MainLayout() {
   return (

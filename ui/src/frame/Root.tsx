@@ -3,14 +3,15 @@ import { useEffect, useState } from 'react';
 import { RouterProvider, type DataRouter } from 'react-router';
 import { useAuthStore } from '../community/authStore';
 import { DialogLayer } from '../dialogs/DialogHost';
-import { listen } from '../platform/bridge';
 import { setTrayNotificationsLabel } from '../platform/commands';
-import { useToastSettings } from '../queue/toastSettings';
+import { onNotificationsToggled, onTrayPlay } from '../platform/events';
+import { useToastSettings } from '../queue/toastSettingsStore';
 import { ErrorGuard } from './ErrorGuard';
 import { InitFailure } from './InitFailure';
 import { LoadingOverlay } from './LoadingOverlay';
 import { TitleBar } from './TitleBar';
 import { launchFromTray } from './trayPlay';
+import './Root.css';
 
 const reportFailure = (what: string) => (failure: unknown) => console.error(what, failure);
 
@@ -23,8 +24,8 @@ function useShellConnection() {
     );
     // The tray's item changed the switch: store it, without telling the core what it already knows.
     const subscriptions = [
-      listen<boolean>('notifications-toggled', (enabled) => useToastSettings.getState().setToastsEnabled(enabled)),
-      listen<string>('tray-play', (profile) => void launchFromTray(profile)),
+      onNotificationsToggled((enabled) => useToastSettings.getState().setToastsEnabled(enabled)),
+      onTrayPlay((profile) => void launchFromTray(profile)),
     ];
     return () => subscriptions.forEach((subscription) => void subscription.then((unlisten) => unlisten()));
   }, []);

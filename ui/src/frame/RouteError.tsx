@@ -1,4 +1,5 @@
 import { isRouteErrorResponse, Link, useRouteError } from 'react-router';
+import './RouteError.css';
 
 // Stands in place of the whole layout for a path that matches no route. Any other error is a broken
 // screen and goes on to the render-error guard around the router.

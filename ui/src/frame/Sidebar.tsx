@@ -1,11 +1,12 @@
 import { ClientList } from '../editions/ClientList';
-import { useTaskQueue } from '../queue/taskQueue';
-import { Tooltip } from '../dialogs/Tooltip';
+import { useTaskQueue } from '../queue/taskQueueStore';
+import { Tooltip } from '../components/Tooltip';
 import { COMMUNITY_LINKS } from './communityLinks';
-import { ChatIcon, CodeIcon, DownloadIcon } from './icons';
+import { ChatIcon, CodeIcon, DownloadIcon } from '../components/icons/frameIcons';
 import { LauncherUpdateButton, LauncherVersion } from './LauncherVersion';
 import { SidebarEntry } from './SidebarEntry';
 import { UserBox } from './UserBox';
+import './Sidebar.css';
 
 const linkIcons = { Discord: <ChatIcon />, GitHub: <CodeIcon /> };
 

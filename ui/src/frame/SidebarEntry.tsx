@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { NavLink } from 'react-router';
+import './SidebarEntry.css';
 
 // Highlighted when hovered (in the style sheet) or when its link is the page shown.
 export const sidebarEntryClass = ({ isActive }: { isActive: boolean }) =>

@@ -1,8 +1,9 @@
 import { useEffect, type MouseEvent } from 'react';
 import { logo } from '../assets/pictures';
 import { hideWindow, minimizeWindow } from '../platform/window';
-import { CloseIcon, MinimizeIcon } from './icons';
+import { CloseIcon, MinimizeIcon } from '../components/icons/frameIcons';
 import { countTitleBarPress, releaseTitleBarPress, reportWindowFailure } from './titleBarPresses';
+import './TitleBar.css';
 
 // The window has no system frame: this bar moves, maximizes, minimizes and hides it.
 export function TitleBar() {

@@ -3,11 +3,12 @@ import { NavLink } from 'react-router';
 import { useAuthStore } from '../community/authStore';
 import { fetchPlayerStats, type PlayerStats } from '../community/endpoints';
 import { openSignIn } from '../community/signIn';
-import { Button, ButtonColor } from '../dialogs/Button';
-import { Tooltip } from '../dialogs/Tooltip';
-import { CoinIcon, SignOutIcon, StarIcon } from './icons';
+import { Button, ButtonColor } from '../components/Button';
+import { Tooltip } from '../components/Tooltip';
+import { CoinIcon, SignOutIcon, StarIcon } from '../components/icons/frameIcons';
 import { sidebarEntryClass } from './SidebarEntry';
 import { levelOf, levelTooltip, RING_RADIUS, RING_SIZE, RING_STROKE, ringDash, type Level } from './level';
+import './UserBox.css';
 
 const known = (value: number | null | undefined): value is number => typeof value === 'number';
 const grouped = (value: number) => value.toLocaleString();

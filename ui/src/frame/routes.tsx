@@ -1,11 +1,12 @@
 import type { RouteObject } from 'react-router';
 import { AccountPage } from '../account/AccountPage';
+import { CHANNEL_KEYS } from '../editions/channels';
 import { EditionPage } from '../editions/EditionPage';
 import { ChangelogPage } from '../news/ChangelogPage';
 import { NewsArticlePage } from '../news/NewsArticlePage';
 import { ImportedModPage } from '../mods/pages/ImportedModPage';
 import { ModDetailPage } from '../mods/pages/ModDetailPage';
-import { DownloadsPage } from '../queue/DownloadsPage';
+import { DownloadsPage } from '../downloads/DownloadsPage';
 import { SettingsPage } from '../settings/SettingsPage';
 import { MainLayout } from './MainLayout';
 import { RouteError } from './RouteError';
@@ -20,9 +21,7 @@ export const routes: RouteObject[] = [
     errorElement: <RouteError />,
     children: [
       { index: true, element: <EditionPage channelKey="stable" /> },
-      { path: 'k7/stable', element: <EditionPage key="stable" channelKey="stable" /> },
-      { path: 'k7/nightly', element: <EditionPage key="nightly" channelKey="nightly" /> },
-      { path: 'k7/legacy', element: <EditionPage key="legacy" channelKey="legacy" /> },
+      ...CHANNEL_KEYS.map((key) => ({ path: `k7/${key}`, element: <EditionPage key={key} channelKey={key} /> })),
       { path: 'queue', element: <DownloadsPage /> },
       { path: 'settings', element: <SettingsPage /> },
       { path: 'news/:id', element: <NewsArticlePage /> },

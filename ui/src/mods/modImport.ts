@@ -1,7 +1,7 @@
 import { enableMod, importModFiles, scanGameMods } from '../platform/commands';
 import type { InstalledMod, ScannedModFile } from '../platform/records';
 import { installedMods } from './installedModsStore';
-import { saveAndDeploy } from './modActions';
+import { saveAndDeploy } from './actions/deploy';
 import { nextLoadOrder } from './modKinds';
 import { ensureModList } from './modList';
 import { showFileConflicts } from './modDialogs';

@@ -1,22 +1,34 @@
 import { deleteModFiles, downloadModFile, extractModPackage, getModsDir, hashFile } from '../platform/commands';
 import type { InstalledModFile } from '../platform/records';
-import type { ModInstallTask } from '../queue/gameTasks';
+import type { Task, TaskHandlers } from '../queue/taskQueueStore';
 import { randomUuid } from '../queue/uuid';
 import { serviceAddress } from './browse/modLinks';
 
-export type { ModInstallTask } from '../queue/gameTasks';
+// A mod download and install; the mod pages build its work.
+export interface ModInstallTask extends Task {
+  readonly kind: 'mod-install';
+  taskTag: 'mod';
+  modId: number;
+  modSlug: string;
+  modName: string;
+  modAuthor: string;
+  modVersion: string;
+  modVersionId: number;
+  downloadUrl: string;
+  fileName: string;
+  // The staged files with their hashes, once the package is unpacked.
+  extractedFiles: InstalledModFile[];
+  // Always `modSlug`: the mod's id in the launcher.
+  localModId: string;
+  // The folder the package is downloaded and unpacked in, apart from any installed version's.
+  stagingId: string;
+}
 
 // What the catalogue tells about the version to install.
 export type ModInstallRequest = Pick<
   ModInstallTask,
   'profile' | 'modId' | 'modSlug' | 'modName' | 'modAuthor' | 'modVersion' | 'modVersionId' | 'downloadUrl' | 'fileName'
 >;
-
-interface Handlers {
-  onFinish?: () => void;
-  onError?: (error: unknown) => void;
-  onCancel?: () => void;
-}
 
 // A folder of its own per download, so an installed version's files stay whole until the new ones are
 // complete, and two downloads of one mod never share a folder.
@@ -30,7 +42,7 @@ export const deleteDownloadFolder = ({ profile, stagingId }: Pick<ModInstallTask
     (error: unknown) => console.error('Failed to clean up mod files:', error),
   );
 
-export function modInstallTask(request: ModInstallRequest, { onFinish, onError, onCancel }: Handlers = {}): ModInstallTask {
+export function modInstallTask(request: ModInstallRequest, { onFinish, onError, onCancel }: TaskHandlers = {}): ModInstallTask {
   const taskUUID = randomUuid();
   const stagingId = incomingStagingId(request.modSlug, taskUUID);
   // A download that failed or was cancelled leaves nothing in the mods folder; the queue shows the failure.

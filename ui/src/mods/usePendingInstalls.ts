@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import type { ChannelKey } from '../editions/channels';
-import { installLatestModVersion } from './modActions';
+import { installLatestModVersion } from './actions/installMod';
 
 // The Mods tab's installs on their way, by catalogue id; a mod already on its way is not asked for again.
 export function usePendingInstalls(channel: ChannelKey) {

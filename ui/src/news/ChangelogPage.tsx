@@ -2,7 +2,7 @@ import { useParams } from 'react-router';
 import { CHANNELS, isChannelKey } from '../editions/channels';
 import { ChannelBadge } from './Badge';
 import { useChangelog } from './changelog';
-import { DocumentIcon } from './icons';
+import { DocumentIcon } from '../components/icons/newsIcons';
 import { ReturnButton } from './ReturnButton';
 import './news.css';
 

@@ -1,4 +1,4 @@
-import { ClockIcon } from '../queue/icons';
+import { ClockIcon } from '../components/icons/queueIcons';
 import { relativeTimeText } from '../queue/relativeTime';
 
 // When an item was written, relative to now; nothing for an item without a time.

@@ -1,5 +1,5 @@
 import { useNavigate } from 'react-router';
-import { ChevronLeftIcon } from './icons';
+import { ChevronLeftIcon } from '../components/icons/newsIcons';
 
 // One step back in the page's history.
 export function ReturnButton() {

@@ -3,9 +3,6 @@
 // The game's name that every edition command takes as `appName`.
 export const APP_NAME = 'Korvash';
 
-// The editions as the core names them.
-export type ProfileId = 'latest' | 'beta' | 'legacy';
-
 export interface PatchResult {
   repaired: string[];
   skipped: string[];

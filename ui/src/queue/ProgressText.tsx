@@ -1,6 +1,6 @@
-import { Spinner } from '../dialogs/Spinner';
+import { Spinner } from '../components/Spinner';
 import { formatBytes, formatSpeed } from './format';
-import { percentage, type ProgressRecord } from './progress';
+import { percentage, type ProgressRecord } from './progressStore';
 
 export interface ProgressLabel {
   text: string;

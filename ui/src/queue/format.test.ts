@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { formatBytes, formatSpeed } from './format';
 import { progressLabel } from './ProgressText';
-import type { ProgressRecord } from './progress';
+import type { ProgressRecord } from './progressStore';
 
 describe('formatBytes', () => {
   it.each([

@@ -1,8 +1,8 @@
 import { cancelTask } from '../platform/commands';
 import { isCancelled } from '../platform/cancelled';
-import { WAITING, forgetProgress, forgetSamples, setProgress } from './progress';
+import { WAITING, forgetProgress, forgetSamples, setProgress } from './progressStore';
 import { showError } from './showError';
-import { firstTask, useTaskQueue, type Task } from './taskQueue';
+import { firstTask, useTaskQueue, type Task } from './taskQueueStore';
 
 const queue = () => useTaskQueue.getState();
 

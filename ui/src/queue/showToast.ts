@@ -1,6 +1,6 @@
 import { showNotification } from '../platform/commands';
 import { isVisible } from '../platform/window';
-import { useToastSettings } from './toastSettings';
+import { useToastSettings } from './toastSettingsStore';
 
 // A toast only makes sense when the player cannot see the window; it is never waited for.
 export async function showToast(title: string, body: string): Promise<void> {

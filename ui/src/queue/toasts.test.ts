@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 import { showToast } from './showToast';
-import { useToastSettings } from './toastSettings';
+import { useToastSettings } from './toastSettingsStore';
 
 afterEach(() => {
   removeFakeBridge();
@@ -25,7 +25,7 @@ describe('toast settings', () => {
     if (stored !== null) localStorage.setItem('toast-settings', stored);
     vi.resetModules();
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    const { useToastSettings: loaded } = await import('./toastSettings');
+    const { useToastSettings: loaded } = await import('./toastSettingsStore');
     expect(loaded.getState().toastsEnabled).toBe(enabled);
   });
 });

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { createQueryClient } from '../frame/queryCache';
 import { Root } from '../frame/Root';
 import { routes } from '../frame/routes';
-import { useToastSettings } from '../queue/toastSettings';
+import { useToastSettings } from '../queue/toastSettingsStore';
 import { installFakeBridge, removeFakeBridge } from '../test/fakeBridge';
 
 const settle = () => act(() => vi.advanceTimersByTimeAsync(0));

@@ -1,5 +1,5 @@
 import { setTrayNotificationsLabel } from '../platform/commands';
-import { useToastSettings } from '../queue/toastSettings';
+import { useToastSettings } from '../queue/toastSettingsStore';
 import './settings.css';
 
 // The toast switch, kept in step with the tray's Notifications item: a change here moves the item's

@@ -1,9 +1,9 @@
 import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
 import { forgetEditionInfo } from '../editions/editionInfoCache';
-import { useStatusStore } from '../editions/gameStatus';
-import { useDownloadHistory } from '../queue/history';
-import { useProgressStore } from '../queue/progress';
-import { useTaskQueue } from '../queue/taskQueue';
+import { useStatusStore } from '../editions/statusStore';
+import { useDownloadHistory } from '../queue/downloadHistoryStore';
+import { useProgressStore } from '../queue/progressStore';
+import { useTaskQueue } from '../queue/taskQueueStore';
 import { removeFakeBridge } from './fakeBridge';
 
 // Every edition and queue test ends with the stores as the front end starts them.

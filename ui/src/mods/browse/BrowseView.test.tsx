@@ -8,7 +8,7 @@ import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices, type SentRequest } from '../../test/fakeServices';
 import { installedMod, modFile } from '../../test/fakeModCore';
 import { useInstalledMods, type InstalledMod } from '../installedModsStore';
-import { BROWSE_PREFS_DEFAULTS, useBrowsePrefs } from './browsePrefs';
+import { BROWSE_PREFS_DEFAULTS, useBrowsePrefs } from './browsePrefsStore';
 import { ModsTab } from './ModsTab';
 
 const maps: CatalogueTag = { id: 1, name: 'Maps', color: '#4caf50', slug: 'maps' };

@@ -1,13 +1,14 @@
 import { useEffect, type ReactNode } from 'react';
 import type { CatalogueMod } from '../../community/endpoints';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Tooltip } from '../../components/Tooltip';
 import type { ChannelKey } from '../../editions/channels';
-import { useBrowsePrefs, withNewTags } from './browsePrefs';
-import { GridIcon, ListIcon, PackageIcon, SearchIcon } from './icons';
+import { useBrowsePrefs, withNewTags } from './browsePrefsStore';
+import { GridIcon, ListIcon, PackageIcon, SearchIcon } from '../../components/icons/catalogueIcons';
 import { useModsList } from './modQueries';
 import { SortMenu } from './SortMenu';
 import { TagChips } from './TagChips';
 import { useColumns, VirtualRows } from './VirtualRows';
+import './BrowseView.css';
 
 const CARD_WIDTH = 220;
 const GAP = 12;

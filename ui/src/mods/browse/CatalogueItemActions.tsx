@@ -1,10 +1,12 @@
 import type { CatalogueMod } from '../../community/endpoints';
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod } from '../../platform/records';
-import { FolderIcon } from '../icons';
+import { FolderIcon } from '../../components/icons/modIcons';
 import { fileState } from '../installed/installedRows';
-import { openModFolder, removeInstalledMod, toggleModEnabled } from '../modActions';
+import { openModFolder } from '../actions/openModFolder';
+import { removeInstalledMod } from '../actions/removeMod';
+import { toggleModEnabled } from '../actions/toggleMod';
 import { passesToolTest } from '../modKinds';
 
 interface CatalogueItemActionsProps {

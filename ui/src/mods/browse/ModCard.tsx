@@ -3,12 +3,15 @@ import { useNavigate } from 'react-router';
 import type { CatalogueMod } from '../../community/endpoints';
 import { RemoteImage } from '../../community/RemoteImage';
 import type { ChannelKey } from '../../editions/channels';
-import { Tooltip } from '../../dialogs/Tooltip';
-import { TickIcon } from '../../queue/icons';
-import { DownloadsIcon } from './icons';
+import { Tooltip } from '../../components/Tooltip';
+import { TickIcon } from '../../components/icons/queueIcons';
+import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { modBanner, modPagePath, pictureUrl } from './modLinks';
 import { countText } from './modText';
 import { TagList } from './TagList';
+import '../modBadge.css';
+import './catalogueItem.css';
+import './ModCard.css';
 
 interface ModCardProps {
   item: CatalogueMod;

@@ -3,10 +3,13 @@ import { useNavigate } from 'react-router';
 import type { CatalogueMod } from '../../community/endpoints';
 import { RemoteImage } from '../../community/RemoteImage';
 import type { ChannelKey } from '../../editions/channels';
-import { DownloadsIcon } from './icons';
+import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { modBanner, modPagePath, pictureUrl } from './modLinks';
 import { countText } from './modText';
 import { TagList } from './TagList';
+import '../modBadge.css';
+import './catalogueItem.css';
+import './ModRow.css';
 
 interface ModRowProps {
   item: CatalogueMod;

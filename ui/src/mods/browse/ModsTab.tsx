@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import type { CatalogueMod } from '../../community/endpoints';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Tooltip } from '../../components/Tooltip';
 import { profileOf, type ChannelKey } from '../../editions/channels';
-import { ChevronIcon } from '../icons';
+import { ChevronIcon } from '../../components/icons/modIcons';
 import { useModsOf } from '../installedModsStore';
 import { fileState } from '../installed/installedRows';
 import { InstalledModsView } from '../installed/InstalledModsView';
@@ -11,12 +11,12 @@ import { useEnsuredModList } from '../modList';
 import { useExpandedMods } from '../useExpandedMods';
 import { usePendingInstalls } from '../usePendingInstalls';
 import { BrowseView } from './BrowseView';
-import { useBrowsePrefs, type ModsSubTab } from './browsePrefs';
+import { useBrowsePrefs, type ModsSubTab } from './browsePrefsStore';
 import { CatalogueItemActions } from './CatalogueItemActions';
 import { ModCard } from './ModCard';
 import { ModRow } from './ModRow';
 import { TabBar } from './TabBar';
-import './browse.css';
+import './ModsTab.css';
 
 // The Mods tab of an edition page. The search text, the page count, the pending installs and the open
 // rows start anew whenever the tab is shown; the sub-tab and the catalogue's order, view and tags are kept

@@ -1,6 +1,7 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
-import { useBrowsePrefs, type SortKey } from './browsePrefs';
-import { ChevronIcon } from '../icons';
+import { useBrowsePrefs, type SortKey } from './browsePrefsStore';
+import { ChevronIcon } from '../../components/icons/modIcons';
+import './SortMenu.css';
 
 export const SORT_LABELS: Readonly<Record<SortKey, string>> = {
   downloads: 'Most Downloaded',

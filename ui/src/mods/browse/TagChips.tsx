@@ -1,5 +1,6 @@
-import { toggledTag, useBrowsePrefs } from './browsePrefs';
+import { toggledTag, useBrowsePrefs } from './browsePrefsStore';
 import { activeChipStyle } from './tagColours';
+import './TagChips.css';
 
 // Every tag met so far, in the order met; a click toggles it in the filter.
 export function TagChips({ onChange }: { onChange: () => void }) {

@@ -1,5 +1,6 @@
 import type { CatalogueTag } from '../../community/endpoints';
 import { tagStyle } from './tagColours';
+import './TagList.css';
 
 export function TagList({ tags }: { tags: readonly CatalogueTag[] }) {
   return (

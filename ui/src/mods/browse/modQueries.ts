@@ -1,6 +1,6 @@
 import { keepPreviousData, queryOptions, useQuery, type QueryKey } from '@tanstack/react-query';
 import { fetchModDetail, fetchMods, type ModsQuery } from '../../community/endpoints';
-import type { SortKey } from './browsePrefs';
+import type { SortKey } from './browsePrefsStore';
 
 // "Load More..." asks again for page 1, one page size larger, so the list stays one answer in one order.
 export const MODS_PAGE_SIZE = 24;

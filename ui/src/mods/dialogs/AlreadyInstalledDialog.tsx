@@ -1,7 +1,7 @@
-import { Button, ButtonColor } from '../../dialogs/Button';
+import { Button, ButtonColor } from '../../components/Button';
 import { DialogLayout } from '../../dialogs/DialogLayout';
 import { closeDialog } from '../../dialogs/dialogStore';
-import { InfoIcon } from '../../queue/icons';
+import { InfoIcon } from '../../components/icons/queueIcons';
 import './modDialogs.css';
 
 export function AlreadyInstalledDialog({ modName, existingModName }: { modName: string; existingModName: string }) {

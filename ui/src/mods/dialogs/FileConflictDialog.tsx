@@ -1,7 +1,7 @@
-import { Button, ButtonColor } from '../../dialogs/Button';
+import { Button, ButtonColor } from '../../components/Button';
 import { DialogLayout } from '../../dialogs/DialogLayout';
 import { closeDialog } from '../../dialogs/dialogStore';
-import { WarningIcon } from '../../dialogs/icons';
+import { WarningIcon } from '../../components/icons/dialogIcons';
 import './modDialogs.css';
 
 export function FileConflictDialog({ filenames }: { filenames: string[] }) {

@@ -1,5 +1,5 @@
 import { useState, type KeyboardEvent } from 'react';
-import { Button, ButtonColor } from '../../dialogs/Button';
+import { Button, ButtonColor } from '../../components/Button';
 import { DialogLayout } from '../../dialogs/DialogLayout';
 import { closeDialog } from '../../dialogs/dialogStore';
 import './modDialogs.css';

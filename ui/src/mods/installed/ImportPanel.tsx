@@ -1,9 +1,10 @@
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Spinner } from '../../dialogs/Spinner';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Spinner } from '../../components/Spinner';
+import { Tooltip } from '../../components/Tooltip';
 import type { ScannedModFile } from '../../platform/records';
-import { InfoIcon } from '../../queue/icons';
+import { InfoIcon } from '../../components/icons/queueIcons';
 import { countOf } from '../plural';
+import './ImportPanel.css';
 
 export const IMPORT_HINT =
   'Scan your game folder for unmanaged mods that are able to be imported and managed by the launcher. Unmanaged local mods will continue to work as normal and be unaffected if you choose not to import them.';

@@ -2,7 +2,7 @@ import { useCallback, useMemo, useState } from 'react';
 import { channelOfProfile } from '../../editions/channels';
 import type { ScannedModFile } from '../../platform/records';
 import { showError } from '../../queue/showError';
-import { EmptyBoxIcon } from '../icons';
+import { EmptyBoxIcon } from '../../components/icons/modIcons';
 import { useModsOf } from '../installedModsStore';
 import { importFromGameFolder, scanForImport } from '../modImport';
 import { useEnsuredModList } from '../modList';
@@ -11,7 +11,7 @@ import { ImportBar, ImportPanel } from './ImportPanel';
 import { installedRows, type InstalledRow } from './installedRows';
 import { HeadingRow, MapRow, ModFileRow, ModRow, ToolRow } from './ModRows';
 import { useVirtualRows } from './useVirtualRows';
-import './installed.css';
+import './InstalledModsView.css';
 
 interface ImportState {
   candidates: ScannedModFile[];

@@ -1,23 +1,21 @@
 import type { MouseEvent, ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod, InstalledModFile } from '../../platform/records';
 import { fileSizeText } from '../fileSize';
-import { ChevronIcon, FolderIcon } from '../icons';
-import {
-  editModFile,
-  moveMod,
-  openModFolder,
-  removeInstalledMod,
-  removeMap,
-  toggleMapEnabled,
-  toggleModEnabled,
-  toggleModFile,
-} from '../modActions';
+import { ChevronIcon, FolderIcon } from '../../components/icons/modIcons';
+import { editModFile } from '../actions/editModFile';
+import { moveMod } from '../actions/moveMod';
+import { openModFolder } from '../actions/openModFolder';
+import { removeInstalledMod, removeMap } from '../actions/removeMod';
+import { toggleMapEnabled, toggleModEnabled, toggleModFile } from '../actions/toggleMod';
 import { modKind } from '../modKinds';
 import { countOf } from '../plural';
 import { fileState, modPagePath } from './installedRows';
+import '../modBadge.css';
+import '../fileType.css';
+import './ModRows.css';
 
 // A control inside a clickable row does its own work and does not open the mod.
 const only = (action: () => unknown) => (event: MouseEvent) => {

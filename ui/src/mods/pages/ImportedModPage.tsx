@@ -1,11 +1,13 @@
 import { useNavigate, useParams, useSearchParams } from 'react-router';
-import { Button, ButtonColor } from '../../dialogs/Button';
+import { Button, ButtonColor } from '../../components/Button';
 import { profileOf } from '../../editions/channels';
-import { PageIcon } from '../browse/icons';
+import { PageIcon } from '../../components/icons/catalogueIcons';
 import { channelOfQuery } from '../browse/modLinks';
 import { shortDateText } from '../browse/modText';
 import { useModsOf } from '../installedModsStore';
-import { openModFolder, removeImportedModFromPage, toggleImportedMod } from '../modActions';
+import { openModFolder } from '../actions/openModFolder';
+import { removeImportedModFromPage } from '../actions/removeMod';
+import { toggleImportedMod } from '../actions/toggleMod';
 import { useEnsuredModList } from '../modList';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';

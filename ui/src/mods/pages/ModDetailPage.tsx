@@ -1,12 +1,12 @@
 import { useState } from 'react';
 import { useParams, useSearchParams } from 'react-router';
 import type { CatalogueModDetail, CatalogueModVersion } from '../../community/endpoints';
-import { Button, ButtonColor } from '../../dialogs/Button';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Button, ButtonColor } from '../../components/Button';
+import { Tooltip } from '../../components/Tooltip';
 import { profileOf } from '../../editions/channels';
 import type { InstalledMod } from '../../platform/records';
-import { TickIcon } from '../../queue/icons';
-import { DownloadsIcon } from '../browse/icons';
+import { TickIcon } from '../../components/icons/queueIcons';
+import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { ENABLING_COLOURS, enablingText } from '../browse/CatalogueItemActions';
 import { channelOfQuery } from '../browse/modLinks';
 import { useModDetail } from '../browse/modQueries';
@@ -14,12 +14,18 @@ import { countText, shortDateText } from '../browse/modText';
 import { TagList } from '../browse/TagList';
 import { fileSizeText } from '../fileSize';
 import { useModsOf } from '../installedModsStore';
-import { editModFile, installModVersion, latestVersion, openModFolder, removeCatalogueMod, toggleModEnabled, toggleModFile } from '../modActions';
+import { editModFile } from '../actions/editModFile';
+import { installModVersion, latestVersion } from '../actions/installMod';
+import { openModFolder } from '../actions/openModFolder';
+import { removeCatalogueMod } from '../actions/removeMod';
+import { toggleModEnabled, toggleModFile } from '../actions/toggleMod';
 import { modKind, passesToolTest } from '../modKinds';
 import { useEnsuredModList } from '../modList';
 import { Gallery } from './Gallery';
 import { DetailsRow, FolderRow, ModPage } from './ModPageFrame';
 import { useModFolder } from './useModFolder';
+import '../modBadge.css';
+import '../fileType.css';
 
 export function ModDetailPage() {
   const { modId = '' } = useParams();

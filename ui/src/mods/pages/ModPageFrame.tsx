@@ -1,9 +1,9 @@
 import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import { Tooltip } from '../../dialogs/Tooltip';
+import { Tooltip } from '../../components/Tooltip';
 import type { ChannelKey } from '../../editions/channels';
-import { BackIcon } from '../browse/icons';
-import { FolderIcon } from '../icons';
+import { BackIcon } from '../../components/icons/catalogueIcons';
+import { FolderIcon } from '../../components/icons/modIcons';
 import './pages.css';
 
 // "Back" goes to the edition's page, opened on its Mods tab.
