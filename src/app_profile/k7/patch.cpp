@@ -9,6 +9,7 @@
 #include "app_profile/k7/patch_comparison.hpp"
 #include "app_profile/k7/patch_fetch.hpp"
 #include "platform/os_error.hpp"
+#include "utils/cancelled.hpp"
 #include "utils/file_handle.hpp"
 #include "utils/progress_info.hpp"
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app_profile/k7/file_removal.hpp"
+#include "utils/cancelled.hpp"
 #include "utils/file_sha256.hpp"
 #include "utils/held_file.hpp"
 #include "utils/io_error.hpp"
