@@ -3,15 +3,14 @@
 #include <fmt/format.h>
 
 #include "app_profile/k7/korvash_profile.hpp"
+#include "main/editions.hpp"
 #include "utils/plain_component.hpp"
 
 namespace korvash {
 namespace {
 
 std::string_view default_folder_name(std::string_view profile_id) {
-  if (profile_id == "latest") return "Korvash CE";
-  if (profile_id == "beta") return "Korvash CE - Beta";
-  if (profile_id == "legacy") return "Korvash Legacy";
+  if (auto edition = edition_by_profile_id(profile_id)) return edition->default_folder;
   return profile_id;
 }
 

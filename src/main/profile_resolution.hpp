@@ -1,18 +1,13 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "app_profile/app_profile.hpp"
 #include "main/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
-
-// The profile ids of the editions the launcher knows, in the order it examines them.
-inline constexpr std::array<std::string_view, 3> kEditionIds = {"latest", "beta", "legacy"};
 
 // An edition's default install folder inside the local application data folder. An id the launcher
 // does not know gets a folder of its own name.

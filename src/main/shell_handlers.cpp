@@ -1,7 +1,7 @@
 #include "main/shell_handlers.hpp"
 
+#include "main/editions.hpp"
 #include "main/shell_flags.hpp"
-#include "main/tray_play_items.hpp"
 
 namespace korvash {
 
@@ -34,9 +34,9 @@ void handle_tray_event(AppHandle& app, std::string_view item_id) {
     NOTIFICATIONS_ENABLED.store(enabled);
     (void)app.set_tray_item_checked("notifications", enabled);
     app.emit("notifications-toggled", enabled);
-  } else if (auto play = play_item_by_id(item_id)) {
+  } else if (auto edition = edition_by_tray_item(item_id)) {
     // The page answers by launching the edition; the shell starts nothing itself.
-    app.emit("tray-play", play->profile_id);
+    app.emit("tray-play", edition->profile_id);
   }
 }
 

@@ -3,14 +3,16 @@
 #include <system_error>
 #include <thread>
 
+#include "main/editions.hpp"
 #include "main/shell_flags.hpp"
 #include "main/shell_handlers.hpp"
-#include "main/tray_play_items.hpp"
 
 namespace korvash {
 
 Result<> set_tray_play_enabled(const AppHandlePtr& app, std::string profile, bool enabled) {
-  if (auto play = play_item_for_edition(profile)) (void)app->set_tray_item_enabled(play->item_id, enabled);
+  if (auto edition = edition_by_profile_or_channel(profile)) {
+    (void)app->set_tray_item_enabled(edition->tray_item_id, enabled);
+  }
   return {};
 }
 

@@ -1,7 +1,6 @@
 #include "mods/mod_folders.hpp"
 
-#include <algorithm>
-
+#include "main/editions.hpp"
 #include "main/profile_resolution.hpp"
 #include "mods/file_ops.hpp"
 #include "utils/io_error.hpp"
@@ -22,7 +21,7 @@ Result<fs::path> mods_folder_for_profile(const LauncherState& state, std::string
 }
 
 fs::path game_folder_for_profile(const LauncherState& state, const std::string& profile) {
-  if (std::ranges::find(kEditionIds, profile) != kEditionIds.end()) {
+  if (edition_by_profile_id(profile)) {
     return install_folder(state, profile) / "game";
   }
   // The mod commands give an id the launcher does not know the stable edition's default folder, where
@@ -31,7 +30,7 @@ fs::path game_folder_for_profile(const LauncherState& state, const std::string& 
   if (stored != state.settings.profile_locations.end() && !stored->second.empty()) {
     return fs::path(stored->second) / "game";
   }
-  return default_install_folder(state, std::string(kEditionIds.front())) / "game";
+  return default_install_folder(state, std::string(kEditions.front().profile_id)) / "game";
 }
 
 Result<ModFolders> resolve_mod_folders(const LauncherState& state, std::string_view profile,

@@ -7,6 +7,7 @@
 
 #include "app_profile/k7/korvash_profile.hpp"
 #include "main/dispatcher.hpp"
+#include "main/editions.hpp"
 #include "main/profile_resolution.hpp"
 #include "main/running_games.hpp"
 #include "support/game_launcher_double.hpp"
@@ -32,7 +33,7 @@ class GameCommandsTest : public ::testing::Test {
   GameCommandsTest() { testing::set_launcher_folders(*state, folder / "local"); }
   // A failed test leaves no game running.
   ~GameCommandsTest() override {
-    for (auto edition : kEditionIds) (void)stop_game(std::string(edition));
+    for (const auto& edition : kEditions) (void)stop_game(std::string(edition.profile_id));
   }
 
   fs::path game_folder(const std::string& profile) const {
