@@ -15,12 +15,10 @@ Result<std::string> download_mod_file(AppHandlePtr app, const State& state, std:
   std::filesystem::path staging;
   {
     auto locked = state.read();
-    // Cleared first: a cancel of an earlier operation must not stop this one.
-    locked->cancel_flag->store(false);
+    cancel = start_cancellable_run(*locked);
     if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
     auto folders = resolve_mod_folders(*locked, profile, mod_id);
     if (!folders) return fail(folders.error());
-    cancel = locked->cancel_flag;
     staging = std::move(folders->staging);
   }
   if (auto error = file_ops().create_directories(staging)) {
