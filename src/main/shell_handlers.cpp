@@ -11,8 +11,7 @@ void bring_main_window_back(AppHandle& app) {
   (void)app.focus_window();
 }
 
-bool handle_window_event(AppHandle& app, std::string_view, framework::WindowEvent event) {
-  if (event != framework::WindowEvent::close_requested) return true;
+bool handle_window_event(AppHandle& app, std::string_view, framework::WindowEvent) {
   // The update ends the launcher by closing its only window.
   if (UPDATING_LAUNCHER.load()) return true;
   // The launcher lives on in the tray; only Quit ends it.

@@ -1,8 +1,5 @@
 #include "main/tray_commands.hpp"
 
-#include <system_error>
-#include <thread>
-
 #include "main/editions.hpp"
 #include "main/shell_flags.hpp"
 #include "main/shell_handlers.hpp"
@@ -23,11 +20,7 @@ Result<> set_tray_notifications_label(const AppHandlePtr& app, bool enabled) {
 }
 
 Result<> show_notification(AppHandlePtr app, std::string title, std::string body) {
-  try {
-    std::thread(show_toast, std::move(app), std::move(title), std::move(body)).detach();
-  } catch (const std::system_error&) {
-    // Without a thread the toast is dropped; the page never learns whether one was shown anyway.
-  }
+  show_toast(std::move(app), std::move(title), std::move(body));
   return {};
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 
@@ -17,7 +17,7 @@ Result<> set_tray_play_enabled(const AppHandlePtr& app, std::string profile, boo
 // Sets the Notifications switch and its check mark without raising `notifications-toggled`.
 Result<> set_tray_notifications_label(const AppHandlePtr& app, bool enabled);
 
-// Shows a toast on a thread of its own and returns at once.
+// Asks for a toast and returns at once: the application handle shows it from its own event loop.
 Result<> show_notification(AppHandlePtr app, std::string title, std::string body);
 
 }  // namespace korvash

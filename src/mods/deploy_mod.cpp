@@ -78,7 +78,6 @@ Result<std::vector<std::string>> enable_mod(const State& state, std::string prof
     // Only replaced ".xml" files are reported: an archive under its load-order name is the mod's own.
     if (!archive && path_exists(game / name)) overwritten.push_back(name);
     if (auto error = deployment.copy(staging / name, deployed_name(name, load_order))) {
-      deployment.roll_back();
       return fail(copy_failure(name, error));
     }
   }
@@ -102,7 +101,6 @@ Result<std::vector<std::string>> enable_mod_file(const State& state, std::string
   if (!is_archive_name(lower_case(filename)) && path_exists(game / filename)) overwritten.push_back(filename);
   FolderDeployment deployment(game, FolderDeployment::Replaced::kept_as_originals);
   if (auto error = deployment.copy(source, deployed_name(filename, load_order))) {
-    deployment.roll_back();
     return fail(copy_failure(filename, error));
   }
   deployment.commit();

@@ -30,13 +30,13 @@ class FolderDeployment {
   // place it but without copying its bytes. A rollback removes it like a copy: it does not go back.
   std::error_code move(const std::filesystem::path& source, const std::filesystem::path& name);
 
-  // Removes every copy, a partly written one included, and brings back the files they replaced.
-  void roll_back();
-
   // Keeps the copies; the files they replaced are deleted or kept as the folder's originals.
   void commit();
 
  private:
+  // Removes every copy, a partly written one included, and brings back the files they replaced.
+  void roll_back();
+
   // Clears the way for a file of that name and places it with `place`, which is given the target.
   template <class Place>
   std::error_code deploy(const std::filesystem::path& name, Place place);

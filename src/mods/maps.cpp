@@ -62,7 +62,6 @@ Result<> enable_map(const State& state, std::string profile, std::string mod_id)
   FolderDeployment deployment(maps, FolderDeployment::Replaced::kept_as_originals);
   for (const auto& name : *staged) {
     if (auto error = deployment.copy(staging / name, name)) {
-      deployment.roll_back();
       return fail(io_error_message(fmt::format("Failed to copy map file '{}' to maps folder.", name), error));
     }
   }

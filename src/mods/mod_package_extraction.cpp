@@ -85,7 +85,6 @@ Result<std::vector<ExtractedFile>> unpack_and_copy(const fs::path& staging, cons
   for (const auto& file : files) {
     const auto name = file.relative_path.filename();
     if (auto error = copies.move(scratch / file.relative_path, name)) {
-      copies.roll_back();
       return fail(fmt::format("Failed to copy {} to mod dir: {}",
                               platform::path_text_lossy(file.relative_path), platform::os_error_text(error)));
     }

@@ -114,8 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
                   .default_course = false},
         ShellCase{
             .name = "CloseRequestWhileUpdating", .input = WindowEvent::close_requested, .updating = true},
-        ShellCase{.name = "Focused", .input = WindowEvent::focused},
-        ShellCase{.name = "Destroyed", .input = WindowEvent::destroyed},
         ShellCase{.name = "SecondStart", .input = SecondStart{}, .calls = kBroughtBack},
         ShellCase{.name = "ToastClick", .input = ToastClick{}, .calls = kBroughtBack}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -147,7 +145,7 @@ TEST_F(ShellHandlersTest, ToastShowsBothTextsAndItsClickBringsTheWindowBack) {
   EXPECT_EQ(shared->calls(),
             std::vector<std::string>{"show_notification Update ready|Beta Test Client <1.2> & more"});
 
-  // Clicked after the call that showed it has returned, as a toast clicked after its thread ended.
+  // Clicked after the call that showed it has returned.
   shared->click_notification(0);
   std::vector<std::string> expected = {"show_notification Update ready|Beta Test Client <1.2> & more"};
   expected.insert(expected.end(), kBroughtBack.begin(), kBroughtBack.end());

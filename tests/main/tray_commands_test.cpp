@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "main/shell_flags.hpp"
 #include "main/shell_handlers.hpp"
 #include "support/recording_app_handle.hpp"
-#include "support/rendezvous.hpp"
 
 namespace korvash {
 namespace {
@@ -71,20 +69,13 @@ TEST_F(TrayCommandsTest, NotificationsLabelSetsSwitchAndMarkWithoutAnEventAndACl
   EXPECT_EQ(app->payloads("notifications-toggled"), std::vector<json>{true});
 }
 
-TEST_F(TrayCommandsTest, EachNotificationIsShownOnItsOwnThreadAfterTheCommandReturned) {
-  // Both toasts and this test meet while the toasts are being shown: only possible when each toast
-  // has a thread of its own and neither command waited for its toast.
-  auto all_in = std::make_shared<testing::Rendezvous>(3);
-  app->set_on_show_notification([all_in] { all_in->arrive_and_wait(); });
-
+TEST_F(TrayCommandsTest, EachNotificationIsHandedToTheHandleInTurnAndAFailedOneIsNoError) {
+  app->fail_calls({"show_notification"});
   EXPECT_EQ(show_notification(app, "Download finished", "Community Edition"), Result<>());
   EXPECT_EQ(show_notification(app, "Update available", "Legacy Client"), Result<>());
-  ASSERT_TRUE(all_in->arrive_and_wait());
 
-  auto calls = app->calls();
-  std::ranges::sort(calls);
-  EXPECT_EQ(calls, (std::vector<std::string>{"show_notification Download finished|Community Edition",
-                                             "show_notification Update available|Legacy Client"}));
+  EXPECT_EQ(app->calls(), (std::vector<std::string>{"show_notification Download finished|Community Edition",
+                                                    "show_notification Update available|Legacy Client"}));
 }
 
 }  // namespace
