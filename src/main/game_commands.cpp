@@ -2,6 +2,7 @@
 
 #include "main/profile_resolution.hpp"
 #include "main/running_games.hpp"
+#include "utils/core_events.hpp"
 
 namespace korvash {
 namespace {
@@ -38,7 +39,7 @@ GameExitCallback on_game_exit(AppHandlePtr app, std::string profile) {
   return [app = std::move(app), profile = std::move(profile)] {
     // Removed before the event, so a page that asks on `game-exited` finds the edition stopped.
     RUNNING_GAMES.forget(profile);
-    app->emit("game-exited", profile);
+    app->emit(kGameExitedEvent.name, profile);
   };
 }
 

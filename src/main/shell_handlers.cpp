@@ -2,6 +2,7 @@
 
 #include "main/editions.hpp"
 #include "main/shell_flags.hpp"
+#include "utils/core_events.hpp"
 
 namespace korvash {
 
@@ -32,10 +33,10 @@ void handle_tray_event(AppHandle& app, std::string_view item_id) {
     const bool enabled = !NOTIFICATIONS_ENABLED.load();
     NOTIFICATIONS_ENABLED.store(enabled);
     (void)app.set_tray_item_checked("notifications", enabled);
-    app.emit("notifications-toggled", enabled);
+    app.emit(kNotificationsToggledEvent.name, enabled);
   } else if (auto edition = edition_by_tray_item(item_id)) {
     // The page answers by launching the edition; the shell starts nothing itself.
-    app.emit("tray-play", edition->profile_id);
+    app.emit(kTrayPlayEvent.name, edition->profile_id);
   }
 }
 
