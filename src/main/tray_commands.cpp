@@ -1,7 +1,6 @@
 #include "main/tray_commands.hpp"
 
 #include "main/editions.hpp"
-#include "main/shell_flags.hpp"
 #include "main/shell_handlers.hpp"
 
 namespace korvash {
@@ -13,8 +12,8 @@ Result<> set_tray_play_enabled(const AppHandlePtr& app, std::string profile, boo
   return {};
 }
 
-Result<> set_tray_notifications_label(const AppHandlePtr& app, bool enabled) {
-  NOTIFICATIONS_ENABLED.store(enabled);
+Result<> set_tray_notifications_label(Services& services, const AppHandlePtr& app, bool enabled) {
+  services.notifications_enabled.store(enabled);
   (void)app->set_tray_item_checked("notifications", enabled);
   return {};
 }

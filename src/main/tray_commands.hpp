@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "main/services.hpp"
 #include "platform/result.hpp"
 #include "utils/app_handle.hpp"
 
@@ -15,7 +16,7 @@ namespace korvash {
 Result<> set_tray_play_enabled(const AppHandlePtr& app, std::string profile, bool enabled);
 
 // Sets the Notifications switch and its check mark without raising `notifications-toggled`.
-Result<> set_tray_notifications_label(const AppHandlePtr& app, bool enabled);
+Result<> set_tray_notifications_label(Services& services, const AppHandlePtr& app, bool enabled);
 
 // Asks for a toast and returns at once: the application handle shows it from its own event loop.
 Result<> show_notification(AppHandlePtr app, std::string title, std::string body);

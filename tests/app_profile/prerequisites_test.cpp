@@ -67,7 +67,7 @@ class PrerequisitesTest : public ::testing::Test {
   fs::path unpacked = temp / "directx_redist";
   testing::FakeProcessLauncher launcher;
   TaskRuntime pool;
-  KorvashProfile profile{install, temp, {&launcher, &pool, ""}};
+  KorvashProfile profile{install, temp, {.launcher = &launcher, .blocking_pool = &pool, .public_key = ""}};
 };
 
 TEST_F(PrerequisitesTest, SaysForEachMissingRuntimeThatItsInstallerIsNotThere) {

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "main/shell_flags.hpp"
 #include "main/shell_handlers.hpp"
 #include "support/recording_app_handle.hpp"
 
@@ -15,9 +14,7 @@ using nlohmann::json;
 
 class TrayCommandsTest : public ::testing::Test {
  protected:
-  TrayCommandsTest() { NOTIFICATIONS_ENABLED = true; }
-  ~TrayCommandsTest() override { NOTIFICATIONS_ENABLED = true; }
-
+  Services services;
   std::shared_ptr<testing::RecordingAppHandle> app = std::make_shared<testing::RecordingAppHandle>();
 };
 
@@ -54,18 +51,18 @@ INSTANTIATE_TEST_SUITE_P(Names, TrayPlayTest,
 TEST_F(TrayCommandsTest, FailedTrayUpdateIsNoError) {
   app->fail_calls({"set_tray_item_enabled", "set_tray_item_checked"});
   EXPECT_EQ(set_tray_play_enabled(app, "beta", true), Result<>());
-  EXPECT_EQ(set_tray_notifications_label(app, false), Result<>());
-  EXPECT_FALSE(NOTIFICATIONS_ENABLED.load());
+  EXPECT_EQ(set_tray_notifications_label(services, app, false), Result<>());
+  EXPECT_FALSE(services.notifications_enabled.load());
 }
 
 TEST_F(TrayCommandsTest, NotificationsLabelSetsSwitchAndMarkWithoutAnEventAndAClickTurnsItBack) {
-  EXPECT_EQ(set_tray_notifications_label(app, false), Result<>());
-  EXPECT_FALSE(NOTIFICATIONS_ENABLED.load());
+  EXPECT_EQ(set_tray_notifications_label(services, app, false), Result<>());
+  EXPECT_FALSE(services.notifications_enabled.load());
   EXPECT_EQ(app->calls(), std::vector<std::string>{"set_tray_item_checked notifications false"});
   EXPECT_TRUE(app->events().empty());
 
-  handle_tray_event(*app, std::string_view("notifications"));
-  EXPECT_TRUE(NOTIFICATIONS_ENABLED.load());
+  handle_tray_event(services, *app, std::string_view("notifications"));
+  EXPECT_TRUE(services.notifications_enabled.load());
   EXPECT_EQ(app->payloads("notifications-toggled"), std::vector<json>{true});
 }
 

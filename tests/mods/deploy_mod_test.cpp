@@ -21,8 +21,9 @@ class DeployModTest : public ModFolderTest {
   CommandOutcome call_enable_mod(const json& arguments) {
     auto row = command("enable_mod", Runs::in_place, enable_mod, arg::state, arg::string("profile"),
                        arg::string("modId"), arg::u32("loadOrder"), arg::strings_or_null("filenames"));
+    const ServicesPtr no_services;
     const AppHandlePtr no_app;
-    return row.run(CommandInput{"enable_mod", arguments, shared_state, no_app});
+    return row.run(CommandInput{"enable_mod", arguments, shared_state, no_services, no_app});
   }
 };
 

@@ -285,10 +285,11 @@ TEST(ModManifestCommands, SaveReadsItsManifestArgumentBeforeTouchingAnything) {
   testing::set_launcher_folders(*state, base.path());
   const auto row = command("save_mod_manifest", Runs::in_place, save_mod_manifest, arg::state,
                            arg::string("profile"), arg::Key<ModManifest>{"manifest"});
+  const ServicesPtr no_services;
   const AppHandlePtr no_app;
   auto run = [&](const char* arguments) {
     const auto parsed = nlohmann::json::parse(arguments);
-    return row.run(CommandInput{"save_mod_manifest", parsed, state, no_app});
+    return row.run(CommandInput{"save_mod_manifest", parsed, state, no_services, no_app});
   };
 
   auto refused = run(R"({"profile":"latest","manifest":{"version":1,"mods":[{"id":"m"}]}})");

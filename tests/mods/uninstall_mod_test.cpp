@@ -46,9 +46,10 @@ class UninstallModTest : public ModFolderTest {
   CommandOutcome call(const Removal& removal, const std::string& mod_id) {
     const auto table = command_table();
     auto row = std::ranges::find(table, std::string_view(removal.command), &Command::name);
+    const ServicesPtr no_services;
     const AppHandlePtr no_app;
     const json arguments = {{"profile", "latest"}, {"modId", mod_id}};
-    return row->run(CommandInput{removal.command, arguments, shared_state, no_app});
+    return row->run(CommandInput{removal.command, arguments, shared_state, no_services, no_app});
   }
 };
 

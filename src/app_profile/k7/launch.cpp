@@ -17,7 +17,7 @@ void print_line(std::string_view line) {
   std::fflush(stdout);
 }
 
-Result<> launch_elevated(platform::ProcessLauncher& launcher, const fs::path& game_exe,
+Result<> launch_elevated(platform::ProcessLauncher& launcher, RunningGames& games, const fs::path& game_exe,
                          const fs::path& game_dir, const std::string& profile_id, GameExitCallback on_exit) {
   print_line("Game requires elevation, re-launching with runas...");
   // The shell takes both paths as Unicode text.
@@ -29,7 +29,7 @@ Result<> launch_elevated(platform::ProcessLauncher& launcher, const fs::path& ga
     return fail(fmt::format("Failed to launch the game with elevation (Windows error {}).", started.error()));
   }
   const GameProcess entry = Handle{started->handle()};
-  return record_and_watch(launcher, profile_id, std::move(*started), entry, std::move(on_exit));
+  return record_and_watch(launcher, games, profile_id, std::move(*started), entry, std::move(on_exit));
 }
 
 }  // namespace
@@ -42,13 +42,14 @@ Result<> KorvashProfile::launch(const std::string& profile_id, GameExitCallback 
   print_line(fmt::format("Launching game from: {}", game_exe.string()));
 
   auto& launcher = *services_.launcher;
+  auto& games = *services_.running_games;
   auto started = launcher.start_game(game_exe, folder);
   if (started) {
     const GameProcess entry = Pid{started->id()};
-    return record_and_watch(launcher, profile_id, std::move(*started), entry, std::move(on_exit));
+    return record_and_watch(launcher, games, profile_id, std::move(*started), entry, std::move(on_exit));
   }
   if (started.error().code == platform::kElevationRequired) {
-    return launch_elevated(launcher, game_exe, folder, profile_id, std::move(on_exit));
+    return launch_elevated(launcher, games, game_exe, folder, profile_id, std::move(on_exit));
   }
   return fail("Failed to launch game: " + started.error().text);
 }
