@@ -34,7 +34,7 @@ using CommandOutcome = Result<nlohmann::json>;
 // One argument as the table lists it, for readers of the table such as the front end's contract test.
 struct ArgumentInfo {
   std::string_view key;   // empty for the values the application supplies
-  std::string_view type;  // "string", "u32", ..., or "[state]" / "[services]" / "[app handle]"
+  std::string_view type;  // "string", "u32", ..., or one of the supplied values: "[state]", "[services]", ...
 };
 
 struct Command {
@@ -49,6 +49,7 @@ namespace arg {
 
 struct StateValue {};      // [state]: the launcher state, supplied by the application
 struct ServicesValue {};   // [services]: the launcher's services, supplied by the application
+struct FileOpsValue {};    // [file operations]: the services' file operations, for the mod commands
 struct AppHandleValue {};  // [app handle]: the calling window's application handle
 
 template <class T>
@@ -58,6 +59,7 @@ struct Key {
 
 inline constexpr StateValue state;
 inline constexpr ServicesValue services;
+inline constexpr FileOpsValue file_ops;
 inline constexpr AppHandleValue app;
 constexpr Key<std::string> string(std::string_view key) {
   return {key};
@@ -91,6 +93,9 @@ inline Result<std::reference_wrapper<State>> read_one(const CommandInput& input,
 inline Result<std::reference_wrapper<Services>> read_one(const CommandInput& input, arg::ServicesValue) {
   return std::ref(*input.services);
 }
+inline Result<std::reference_wrapper<FileOps>> read_one(const CommandInput& input, arg::FileOpsValue) {
+  return std::ref(*input.services->file_ops);
+}
 inline Result<AppHandlePtr> read_one(const CommandInput& input, arg::AppHandleValue) {
   return input.app;
 }
@@ -104,6 +109,9 @@ inline ArgumentInfo describe(arg::StateValue) {
 }
 inline ArgumentInfo describe(arg::ServicesValue) {
   return {"", "[services]"};
+}
+inline ArgumentInfo describe(arg::FileOpsValue) {
+  return {"", "[file operations]"};
 }
 inline ArgumentInfo describe(arg::AppHandleValue) {
   return {"", "[app handle]"};

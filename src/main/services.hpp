@@ -5,6 +5,7 @@
 
 #include "main/running_games.hpp"
 #include "main/task_runtime.hpp"
+#include "mods/file_ops.hpp"
 
 namespace korvash {
 
@@ -21,6 +22,8 @@ struct Services {
   // The threads that run installers, which may take minutes, apart from the runtime that runs the
   // commands. The command that starts an installer still waits for it.
   TaskRuntime blocking_pool;
+  // Every step of the mod commands that changes the disk: the system's, or a test's that fails on cue.
+  FileOps* file_ops = &system_file_ops();
 };
 
 using ServicesPtr = std::shared_ptr<Services>;

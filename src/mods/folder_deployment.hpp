@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "mods/file_ops.hpp"
 #include "mods/move_aside_backup.hpp"
 
 namespace korvash {
@@ -19,7 +20,7 @@ class FolderDeployment {
     kept_as_originals,  // the game's own files, for withdrawing to put back (`KeptOriginals`)
   };
 
-  explicit FolderDeployment(std::filesystem::path folder, Replaced replaced = Replaced::deleted);
+  FolderDeployment(FileOps& ops, std::filesystem::path folder, Replaced replaced = Replaced::deleted);
   FolderDeployment(const FolderDeployment&) = delete;
   FolderDeployment& operator=(const FolderDeployment&) = delete;
   ~FolderDeployment();
@@ -41,6 +42,7 @@ class FolderDeployment {
   template <class Place>
   std::error_code deploy(const std::filesystem::path& name, Place place);
 
+  FileOps& ops_;
   std::filesystem::path folder_;
   Replaced keep_;
   MoveAsideBackup replaced_;

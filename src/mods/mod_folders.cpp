@@ -10,11 +10,11 @@ namespace korvash {
 
 namespace fs = std::filesystem;
 
-Result<fs::path> mods_folder_for_profile(const LauncherState& state, std::string_view profile) {
+Result<fs::path> mods_folder_for_profile(const LauncherState& state, FileOps& ops, std::string_view profile) {
   if (auto ready = require_launcher_folders(state); !ready) return fail(ready.error());
   if (auto plain = check_plain_component(profile, "profile id"); !plain) return fail(plain.error());
   auto folder = state.launcher_dir / "mods" / profile;
-  if (auto error = file_ops().create_directories(folder)) {
+  if (auto error = ops.create_directories(folder)) {
     return fail(io_error_message("Failed to create mods directory.", error));
   }
   return folder;
@@ -33,11 +33,11 @@ fs::path game_folder_for_profile(const LauncherState& state, const std::string& 
   return default_install_folder(state, std::string(kEditions.front().profile_id)) / "game";
 }
 
-Result<ModFolders> resolve_mod_folders(const LauncherState& state, std::string_view profile,
+Result<ModFolders> resolve_mod_folders(const LauncherState& state, FileOps& ops, std::string_view profile,
                                        std::string_view mod_id) {
   if (auto ready = require_launcher_folders(state); !ready) return fail(ready.error());
   if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
-  auto mods = mods_folder_for_profile(state, profile);
+  auto mods = mods_folder_for_profile(state, ops, profile);
   if (!mods) return fail(mods.error());
   auto staging = *mods / mod_id;
   return ModFolders{std::move(*mods), std::move(staging)};
