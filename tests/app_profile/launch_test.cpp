@@ -11,6 +11,7 @@
 #include "app_profile/k7/korvash_profile.hpp"
 #include "main/running_games.hpp"
 #include "support/game_launcher_double.hpp"
+#include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_game.hpp"
 
@@ -77,11 +78,11 @@ class CallbackProbe {
 
 class LaunchTest : public ::testing::Test {
  protected:
-  // Launches with the output to the standard stream kept in `printed`.
+  // Launches with the lines it logged kept in `printed`.
   Result<> launch(const KorvashProfile& profile) {
-    ::testing::internal::CaptureStdout();
+    testing::LogCapture log;
     auto launched = profile.launch(kProfile, probe.callback());
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = log.text();
     return launched;
   }
 

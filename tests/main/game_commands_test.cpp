@@ -171,9 +171,7 @@ TEST_F(GameCommandsTest, ElevatedGameIsEndedThroughItsHandle) {
   const k7::KorvashProfile profile(game_folder("beta"), folder / "Temp",
                                    {.launcher = &launcher, .running_games = services->running_games.get()});
 
-  ::testing::internal::CaptureStdout();
   const auto launched = profile.launch("beta", on_game_exit(services->running_games, app, "beta"));
-  ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(launched, kStopped);
   auto entry = services->running_games->find("beta");
   ASSERT_TRUE(entry && std::holds_alternative<Handle>(*entry));
