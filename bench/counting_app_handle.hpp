@@ -12,7 +12,7 @@ namespace korvash::bench {
 class CountingAppHandle : public AppHandle {
  public:
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
-    if (event == progress_event) last_current_ = payload.at("current").get<std::uint64_t>();
+    if (event == kProgressInfoEvent.name) last_current_ = payload.at("current").get<std::uint64_t>();
     ++events_;
   }
   Result<> show_notification(std::string_view, std::string_view, std::function<void(AppHandle&)>) override {

@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
       settle({game, copied});
       if ((round + turn) % 2 == 0) {
         const auto start = Clock::now();
-        auto deployed = korvash::enable_mod(state, "latest", "bench", 1, std::nullopt);
+        auto deployed =
+            korvash::enable_mod(state, korvash::system_file_ops(), "latest", "bench", 1, std::nullopt);
         enable_times.push_back(seconds_since(start));
         if (!deployed) {
           fmt::print(stderr, "enable_mod failed: {}\n", deployed.error());

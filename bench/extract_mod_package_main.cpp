@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     fields->launcher_dir = argv[1];
     fields->base_dir = fields->launcher_dir.parent_path();
   }
-  const auto extracted = korvash::extract_mod_package(state, "latest", argv[2], argv[3]);
+  const auto extracted =
+      korvash::extract_mod_package(state, korvash::system_file_ops(), "latest", argv[2], argv[3]);
   if (!extracted) {
     fmt::print(stderr, "{}\n", extracted.error());
     return 1;

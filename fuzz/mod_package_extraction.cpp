@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string package(reinterpret_cast<const char*>(data), size);
   korvash::testing::write_file(staging / "pack.zip", package);
 
-  const auto extracted = korvash::extract_mod_package(state, "latest", "cool", "pack.zip");
+  const auto extracted =
+      korvash::extract_mod_package(state, korvash::system_file_ops(), "latest", "cool", "pack.zip");
 
   require(korvash::fuzz::listing(base.path()) == "Korvash/" &&
               korvash::fuzz::listing(base / "Korvash" / "Launcher") == "Temp/mods/" &&

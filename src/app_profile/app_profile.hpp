@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
-#include "utils/app_handle.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 
@@ -30,7 +30,7 @@ class AppProfile {
                                         const std::atomic<bool>& cancel) const = 0;
   virtual Result<PatchResult> patch_update(AppHandle& app, const std::string& manifest_url,
                                            const std::atomic<bool>& cancel) const = 0;
-  virtual Result<> install_runtime_dependencies() const = 0;
+  virtual void install_runtime_dependencies() const = 0;
   virtual Result<> uninstall(const std::string& manifest_url) const = 0;
   virtual bool exists() const = 0;
   virtual bool is_dotnet_installed() const = 0;

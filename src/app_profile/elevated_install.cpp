@@ -53,8 +53,7 @@ Result<> run_elevated_installer_task(platform::ProcessLauncher& launcher, TaskRu
   std::promise<Result<>> outcome;
   auto outcome_ready = outcome.get_future();
   pool.spawn([&launcher, &installer_text, &arguments, outcome = std::move(outcome)]() mutable {
-    // A job that ends by an exception ends abnormally; its caller hears of it instead of the whole
-    // program ending.
+    // An exception left to end this thread would end the whole program; the caller hears of it instead.
     try {
       outcome.set_value(run_elevated_hidden_install(launcher, *installer_text, arguments));
     } catch (const std::exception& error) {

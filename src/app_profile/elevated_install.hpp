@@ -17,7 +17,7 @@ namespace korvash {
 Result<> run_elevated_hidden_install(platform::ProcessLauncher& launcher, const std::string& installer,
                                      const std::string& arguments);
 
-// The same, with the wait on `pool`, which is kept for blocking work.
+// The same, run on a thread of `pool`, which is kept for blocking work; the caller waits for its outcome.
 Result<> run_elevated_installer_task(platform::ProcessLauncher& launcher, TaskRuntime& pool,
                                      const std::filesystem::path& installer, const std::string& arguments);
 

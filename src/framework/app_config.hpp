@@ -49,7 +49,7 @@ struct UpdaterConfig {
   std::string public_key;
 };
 
-enum class WindowEvent { close_requested, focused, unfocused, moved, resized, destroyed };
+enum class WindowEvent { close_requested };
 enum class TrayClick { left, right, double_click };
 
 struct Handlers {
@@ -63,8 +63,6 @@ struct Handlers {
   std::function<bool(AppHandle&, std::string_view window_label, WindowEvent)> on_window_event;
   // Every command message of the page that is not one of the framework's own calls.
   std::function<void(Invocation)> on_invoke;
-  // Runs once when the main window exists, before its page loads.
-  std::function<void(AppHandle&)> setup;
 };
 
 struct AppConfig {

@@ -145,7 +145,6 @@ Application::~Application() {
 }
 
 int Application::run() {
-  if (handlers_.setup) guarded("The setup step", [&] { handlers_.setup(*handle_); });
   window_->show();
   window_->load(app_uri(config_.window.start_page));
   loop_.run();

@@ -9,7 +9,7 @@ namespace korvash::framework {
 
 PageEvent page_event(std::string_view event, const nlohmann::ordered_json& payload) {
   PageEvent page{.script = event_dispatch_script(event, payload), .merge_key = {}};
-  if (event == progress_event && payload.is_object() && payload.contains("state") &&
+  if (event == kProgressInfoEvent.name && payload.is_object() && payload.contains("state") &&
       payload.contains("total"))
     page.merge_key = fmt::format("{}\n{}\n{}", event, payload["state"].dump(), payload["total"].dump());
   return page;

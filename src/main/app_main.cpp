@@ -14,6 +14,7 @@
 #include "main/dispatcher.hpp"
 #include "main/hidden_install.hpp"
 #include "main/service_urls.hpp"
+#include "main/services.hpp"
 #include "main/shell_handlers.hpp"
 #include "main/state.hpp"
 #include "main/task_runtime.hpp"
@@ -41,14 +42,21 @@ int main(int argc, char** argv) {
   const bool automation = std::ranges::find(options, "--automation") != options.end();
 
   auto state = std::make_shared<korvash::State>();
+  auto launcher_services = std::make_shared<korvash::Services>();
   korvash::TaskRuntime runtime;
-  korvash::Dispatcher dispatcher(state, runtime);
+  korvash::Dispatcher dispatcher(state, launcher_services, runtime);
   korvash::framework::Handlers handlers{
       .on_second_instance = korvash::on_second_instance,
-      .on_tray_menu_item = [](AppHandle& app, std::string_view id) { korvash::handle_tray_event(app, id); },
+      .on_tray_menu_item =
+          [launcher_services](AppHandle& app, std::string_view id) {
+            korvash::handle_tray_event(*launcher_services, app, id);
+          },
       .on_tray_click = [](AppHandle& app,
                           korvash::framework::TrayClick click) { korvash::handle_tray_event(app, click); },
-      .on_window_event = korvash::handle_window_event,
+      .on_window_event =
+          [launcher_services](AppHandle& app, std::string_view label, korvash::framework::WindowEvent event) {
+            return korvash::handle_window_event(*launcher_services, app, label, event);
+          },
       .on_invoke =
           [&dispatcher](korvash::framework::Invocation invocation) {
             dispatcher.handle_invoke(std::move(invocation));

@@ -8,9 +8,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "utils/app_handle.hpp"
 #include "main/command_args.hpp"
+#include "main/services.hpp"
 #include "main/state.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 
@@ -23,6 +24,7 @@ struct CommandInput {
   std::string_view command;
   const nlohmann::json& arguments;
   const StatePtr& state;
+  const ServicesPtr& services;
   const AppHandlePtr& app;
 };
 
@@ -32,7 +34,7 @@ using CommandOutcome = Result<nlohmann::json>;
 // One argument as the table lists it, for readers of the table such as the front end's contract test.
 struct ArgumentInfo {
   std::string_view key;   // empty for the values the application supplies
-  std::string_view type;  // "string", "u32", ..., or "[state]" / "[app handle]"
+  std::string_view type;  // "string", "u32", ..., or one of the supplied values: "[state]", "[services]", ...
 };
 
 struct Command {
@@ -46,6 +48,8 @@ struct Command {
 namespace arg {
 
 struct StateValue {};      // [state]: the launcher state, supplied by the application
+struct ServicesValue {};   // [services]: the launcher's services, supplied by the application
+struct FileOpsValue {};    // [file operations]: the services' file operations, for the mod commands
 struct AppHandleValue {};  // [app handle]: the calling window's application handle
 
 template <class T>
@@ -54,6 +58,8 @@ struct Key {
 };
 
 inline constexpr StateValue state;
+inline constexpr ServicesValue services;
+inline constexpr FileOpsValue file_ops;
 inline constexpr AppHandleValue app;
 constexpr Key<std::string> string(std::string_view key) {
   return {key};
@@ -84,6 +90,12 @@ namespace detail {
 inline Result<std::reference_wrapper<State>> read_one(const CommandInput& input, arg::StateValue) {
   return std::ref(*input.state);
 }
+inline Result<std::reference_wrapper<Services>> read_one(const CommandInput& input, arg::ServicesValue) {
+  return std::ref(*input.services);
+}
+inline Result<std::reference_wrapper<FileOps>> read_one(const CommandInput& input, arg::FileOpsValue) {
+  return std::ref(*input.services->file_ops);
+}
 inline Result<AppHandlePtr> read_one(const CommandInput& input, arg::AppHandleValue) {
   return input.app;
 }
@@ -94,6 +106,12 @@ Result<T> read_one(const CommandInput& input, arg::Key<T> key) {
 
 inline ArgumentInfo describe(arg::StateValue) {
   return {"", "[state]"};
+}
+inline ArgumentInfo describe(arg::ServicesValue) {
+  return {"", "[services]"};
+}
+inline ArgumentInfo describe(arg::FileOpsValue) {
+  return {"", "[file operations]"};
 }
 inline ArgumentInfo describe(arg::AppHandleValue) {
   return {"", "[app handle]"};

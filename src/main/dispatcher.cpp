@@ -7,8 +7,9 @@
 namespace korvash {
 namespace {
 
-void run_and_reply(const Command& row, framework::Invocation& invocation, const StatePtr& state) {
-  CommandInput input{row.name, invocation.args, state, invocation.app};
+void run_and_reply(const Command& row, framework::Invocation& invocation, const StatePtr& state,
+                   const ServicesPtr& services) {
+  CommandInput input{row.name, invocation.args, state, services, invocation.app};
   auto outcome = row.run(input);
   if (outcome) {
     invocation.reply.send(std::move(*outcome));
@@ -19,27 +20,30 @@ void run_and_reply(const Command& row, framework::Invocation& invocation, const 
 
 }  // namespace
 
-Dispatcher::Dispatcher(StatePtr state, TaskRuntime& runtime) : Dispatcher(std::move(state), runtime, command_table()) {}
+Dispatcher::Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime)
+    : Dispatcher(std::move(state), std::move(services), runtime, command_table()) {}
 
-Dispatcher::Dispatcher(StatePtr state, TaskRuntime& runtime, std::span<const Command> table)
-    : state_(std::move(state)), runtime_(runtime) {
+Dispatcher::Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime,
+                       std::span<const Command> table)
+    : state_(std::move(state)), services_(std::move(services)), runtime_(runtime) {
   for (const auto& row : table) commands_.emplace(row.name, &row);
 }
 
 void Dispatcher::handle_invoke(framework::Invocation invocation) {
   auto found = commands_.find(invocation.command);
   if (found == commands_.end()) {
-    invocation.reply.send(std::unexpected(nlohmann::json(fmt::format("command {} not found", invocation.command))));
+    invocation.reply.send(
+        std::unexpected(nlohmann::json(fmt::format("command {} not found", invocation.command))));
     return;
   }
   const Command* row = found->second;
   if (row->runs == Runs::in_place) {
-    run_and_reply(*row, invocation, state_);
+    run_and_reply(*row, invocation, state_, services_);
     return;
   }
   // A task reads its own arguments: the message moves onto a worker unread.
-  runtime_.spawn([row, state = state_, invocation = std::move(invocation)]() mutable {
-    run_and_reply(*row, invocation, state);
+  runtime_.spawn([row, state = state_, services = services_, invocation = std::move(invocation)]() mutable {
+    run_and_reply(*row, invocation, state, services);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/invocation.hpp"
 #include "main/command.hpp"
+#include "main/services.hpp"
 #include "main/state.hpp"
 #include "main/task_runtime.hpp"
 
@@ -16,14 +17,15 @@ namespace korvash {
 class Dispatcher {
  public:
   // Serves the launcher's command table.
-  Dispatcher(StatePtr state, TaskRuntime& runtime);
+  Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime);
   // Serves another table, for tests of the dispatching itself.
-  Dispatcher(StatePtr state, TaskRuntime& runtime, std::span<const Command> table);
+  Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime, std::span<const Command> table);
 
   void handle_invoke(framework::Invocation invocation);
 
  private:
   StatePtr state_;
+  ServicesPtr services_;
   TaskRuntime& runtime_;
   std::unordered_map<std::string_view, const Command*> commands_;
 };

@@ -1,14 +1,15 @@
 #include "main/dispatcher_commands.hpp"
 
-#include "main/shell_flags.hpp"
 #include "platform/os_name.hpp"
 
 namespace korvash {
 
-Result<std::string> get_os() { return std::string(platform::os_name()); }
+Result<std::string> get_os() {
+  return std::string(platform::os_name());
+}
 
-Result<> set_updating_launcher() {
-  UPDATING_LAUNCHER.store(true, std::memory_order_seq_cst);
+Result<> set_updating_launcher(Services& services) {
+  services.updating_launcher.store(true, std::memory_order_seq_cst);
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "main/services.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -12,6 +13,6 @@ namespace korvash {
 Result<std::string> get_os();
 
 // Marks that the launcher is installing its own update, so closing the window really closes it.
-Result<> set_updating_launcher();
+Result<> set_updating_launcher(Services& services);
 
 }  // namespace korvash

@@ -4,43 +4,34 @@
 #include "main/settings_file.hpp"
 
 namespace korvash {
-namespace {
 
-// Clears the flag for the run that starts now and hands back the run's own reference to it.
-CancelFlag start_cancellable_run(const State& state) {
-  const auto fields = state.read();
-  fields->cancel_flag->store(false);
-  return fields->cancel_flag;
-}
-
-}  // namespace
-
-Result<> download_and_install(State& state, AppHandlePtr app, std::string app_name,
+Result<> download_and_install(State& state, Services& services, AppHandlePtr app, std::string app_name,
                               std::string profile, std::vector<std::string> zip_urls,
                               std::vector<std::string> sig_urls) {
-  const CancelFlag cancel = start_cancellable_run(state);
-  auto resolved = get_profile(state, std::move(app_name), std::move(profile));
+  const CancelFlag cancel = start_cancellable_run(*state.read());
+  auto resolved = get_profile(state, services, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));
   return (*resolved)->download_and_install(*app, zip_urls, sig_urls, *cancel);
 }
 
-Result<PatchResult> patch_update(State& state, AppHandlePtr app, std::string app_name,
+Result<PatchResult> patch_update(State& state, Services& services, AppHandlePtr app, std::string app_name,
                                  std::string profile, std::string manifest_url) {
-  const CancelFlag cancel = start_cancellable_run(state);
-  auto resolved = get_profile(state, std::move(app_name), std::move(profile));
+  const CancelFlag cancel = start_cancellable_run(*state.read());
+  auto resolved = get_profile(state, services, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));
   return (*resolved)->patch_update(*app, manifest_url, *cancel);
 }
 
-Result<bool> verify_files(State& state, AppHandlePtr app, std::string app_name,
+Result<bool> verify_files(State& state, Services& services, AppHandlePtr app, std::string app_name,
                           std::string profile, std::string manifest_url) {
-  auto resolved = get_profile(state, std::move(app_name), std::move(profile));
+  auto resolved = get_profile(state, services, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));
   return (*resolved)->verify_files(*app, manifest_url);
 }
 
-Result<> uninstall(State& state, std::string app_name, std::string profile, std::string manifest_url) {
-  auto resolved = get_profile(state, std::move(app_name), profile);
+Result<> uninstall(State& state, Services& services, std::string app_name, std::string profile,
+                   std::string manifest_url) {
+  auto resolved = get_profile(state, services, std::move(app_name), profile);
   if (!resolved) return fail(std::move(resolved.error()));
   if (auto removed = (*resolved)->uninstall(manifest_url); !removed) return removed;
 

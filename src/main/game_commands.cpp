@@ -1,44 +1,46 @@
 #include "main/game_commands.hpp"
 
 #include "main/profile_resolution.hpp"
-#include "main/running_games.hpp"
+#include "utils/core_events.hpp"
 
 namespace korvash {
 namespace {
 
 // Runs with the start marked, without the registry locked: resolving the profile takes the state's lock.
-Result<> start_marked(const State& state, AppHandlePtr app, std::string app_name,
+Result<> start_marked(const State& state, Services& services, AppHandlePtr app, std::string app_name,
                       const std::string& profile) {
-  auto resolved = get_profile(state, std::move(app_name), profile);
+  auto resolved = get_profile(state, services, std::move(app_name), profile);
   if (!resolved) return fail(std::move(resolved.error()));
-  auto launched = (*resolved)->launch(profile, on_game_exit(std::move(app), profile));
-  if (!launched) RUNNING_GAMES.forget(profile);
+  auto launched = (*resolved)->launch(profile, on_game_exit(services.running_games, std::move(app), profile));
+  if (!launched) services.running_games->forget(profile);
   return launched;
 }
 
 }  // namespace
 
-Result<bool> is_game_running(std::string profile) {
-  return RUNNING_GAMES.find(profile).has_value();
+Result<bool> is_game_running(Services& services, std::string profile) {
+  return services.running_games->find(profile).has_value();
 }
 
-Result<> launch(const State& state, AppHandlePtr app, std::string app_name, std::string profile) {
-  if (!RUNNING_GAMES.begin_start(profile)) return fail("This client is already running.");
-  auto launched = start_marked(state, std::move(app), std::move(app_name), profile);
-  RUNNING_GAMES.end_start(profile);
+Result<> launch(const State& state, Services& services, AppHandlePtr app, std::string app_name,
+                std::string profile) {
+  RunningGames& games = *services.running_games;
+  if (!games.begin_start(profile)) return fail("This client is already running.");
+  auto launched = start_marked(state, services, std::move(app), std::move(app_name), profile);
+  games.end_start(profile);
   return launched;
 }
 
-Result<> stop_game(std::string profile) {
-  if (!RUNNING_GAMES.stop(profile)) return fail("No game process to stop.");
+Result<> stop_game(Services& services, std::string profile) {
+  if (!services.running_games->stop(profile)) return fail("No game process to stop.");
   return {};
 }
 
-GameExitCallback on_game_exit(AppHandlePtr app, std::string profile) {
-  return [app = std::move(app), profile = std::move(profile)] {
+GameExitCallback on_game_exit(std::shared_ptr<RunningGames> games, AppHandlePtr app, std::string profile) {
+  return [games = std::move(games), app = std::move(app), profile = std::move(profile)] {
     // Removed before the event, so a page that asks on `game-exited` finds the edition stopped.
-    RUNNING_GAMES.forget(profile);
-    app->emit("game-exited", profile);
+    games->forget(profile);
+    app->emit(kGameExitedEvent.name, profile);
   };
 }
 

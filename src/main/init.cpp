@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "main/editions.hpp"
 #include "main/profile_resolution.hpp"
 #include "main/settings_file.hpp"
 #include "main/version_commands.hpp"
@@ -63,8 +64,8 @@ Result<> load_settings(LauncherState& state) {
 // Returns whether a version was recorded.
 bool record_missing_versions(LauncherState& state) {
   bool recorded = false;
-  for (std::string_view edition : kEditionIds) {
-    const std::string id(edition);
+  for (const Edition& edition : kEditions) {
+    const std::string id(edition.profile_id);
     if (recorded_version(state, id)) continue;
     auto profile = make_korvash_profile(state, id);
     if (!profile->exists()) continue;

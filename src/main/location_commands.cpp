@@ -95,20 +95,21 @@ Result<std::string> get_profile_location(const State& shared_state, std::string 
   return platform::path_text_lossy(install_folder(*state, profile));
 }
 
-Result<bool> exists(const State& state, std::string app_name, std::string profile) {
-  auto resolved = get_profile(state, std::move(app_name), std::move(profile));
+Result<bool> exists(const State& state, Services& services, std::string app_name, std::string profile) {
+  auto resolved = get_profile(state, services, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));
   return (*resolved)->exists();
 }
 
-Result<> reveal_folder(const State& state, std::string app_name, std::string profile) {
-  auto resolved = get_profile(state, std::move(app_name), std::move(profile));
+Result<> reveal_folder(const State& state, Services& services, std::string app_name, std::string profile) {
+  auto resolved = get_profile(state, services, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));
   return (*resolved)->reveal_folder();
 }
 
-Result<std::string> get_install_path(const State& state, std::string app_name, std::string profile) {
-  auto resolved = get_profile(state, std::move(app_name), std::move(profile));
+Result<std::string> get_install_path(const State& state, Services& services, std::string app_name,
+                                     std::string profile) {
+  auto resolved = get_profile(state, services, std::move(app_name), std::move(profile));
   if (!resolved) return fail(std::move(resolved.error()));
   return (*resolved)->get_install_path();
 }

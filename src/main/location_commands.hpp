@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "main/services.hpp"
 #include "main/state.hpp"
 #include "platform/result.hpp"
 
@@ -28,12 +29,13 @@ Result<std::string> get_download_location(const State& state);
 Result<std::string> get_profile_location(const State& state, std::string profile);
 
 // True when the edition's game or its installed manifest is on disk.
-Result<bool> exists(const State& state, std::string app_name, std::string profile);
+Result<bool> exists(const State& state, Services& services, std::string app_name, std::string profile);
 
 // Shows the edition's game folder in the file manager.
-Result<> reveal_folder(const State& state, std::string app_name, std::string profile);
+Result<> reveal_folder(const State& state, Services& services, std::string app_name, std::string profile);
 
 // The edition's game folder as text.
-Result<std::string> get_install_path(const State& state, std::string app_name, std::string profile);
+Result<std::string> get_install_path(const State& state, Services& services, std::string app_name,
+                                     std::string profile);
 
 }  // namespace korvash

@@ -1,18 +1,14 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "app_profile/app_profile.hpp"
+#include "main/services.hpp"
 #include "main/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
-
-// The profile ids of the editions the launcher knows, in the order it examines them.
-inline constexpr std::array<std::string_view, 3> kEditionIds = {"latest", "beta", "legacy"};
 
 // An edition's default install folder inside the local application data folder. An id the launcher
 // does not know gets a folder of its own name.
@@ -22,12 +18,16 @@ std::filesystem::path default_install_folder(const LauncherState& state, const s
 // is, without any check), else its default folder.
 std::filesystem::path install_folder(const LauncherState& state, const std::string& profile_id);
 
-// The Korvash profile of an edition, built from the state's folders without looking at the disk.
-AppProfilePtr make_korvash_profile(const LauncherState& state, const std::string& profile_id);
+// The Korvash profile of an edition, built from the state's folders without looking at the disk. Without
+// the launcher's services it can tell whether the edition is there and its version, and neither install
+// nor launch it.
+AppProfilePtr make_korvash_profile(const LauncherState& state, const std::string& profile_id,
+                                   Services* services = nullptr);
 
 // The profile of the game `app_name` for the edition `profile`, which must be a plain folder name, once
 // `init` has fixed the folders. Holds the state's read lock only while the folders are copied: the
 // profile stays valid on its own.
-Result<AppProfilePtr> get_profile(const State& state, std::string app_name, std::string profile);
+Result<AppProfilePtr> get_profile(const State& state, Services& services, std::string app_name,
+                                  std::string profile);
 
 }  // namespace korvash

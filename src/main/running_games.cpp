@@ -2,8 +2,6 @@
 
 namespace korvash {
 
-RunningGames RUNNING_GAMES;
-
 void end_game_process(const GameProcess& process) {
   if (const auto* pid = std::get_if<Pid>(&process)) {
     platform::end_process_tree(pid->id);

@@ -56,6 +56,4 @@ class RunningGames {
   std::set<std::string, std::less<>> starting_;
 };
 
-extern RunningGames RUNNING_GAMES;
-
 }  // namespace korvash

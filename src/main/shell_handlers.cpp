@@ -1,7 +1,7 @@
 #include "main/shell_handlers.hpp"
 
-#include "main/shell_flags.hpp"
-#include "main/tray_play_items.hpp"
+#include "main/editions.hpp"
+#include "utils/core_events.hpp"
 
 namespace korvash {
 
@@ -11,10 +11,9 @@ void bring_main_window_back(AppHandle& app) {
   (void)app.focus_window();
 }
 
-bool handle_window_event(AppHandle& app, std::string_view, framework::WindowEvent event) {
-  if (event != framework::WindowEvent::close_requested) return true;
+bool handle_window_event(const Services& services, AppHandle& app, std::string_view, framework::WindowEvent) {
   // The update ends the launcher by closing its only window.
-  if (UPDATING_LAUNCHER.load()) return true;
+  if (services.updating_launcher.load()) return true;
   // The launcher lives on in the tray; only Quit ends it.
   (void)app.hide_window();
   return false;
@@ -24,19 +23,19 @@ void handle_tray_event(AppHandle& app, framework::TrayClick click) {
   if (click == framework::TrayClick::left) bring_main_window_back(app);
 }
 
-void handle_tray_event(AppHandle& app, std::string_view item_id) {
+void handle_tray_event(Services& services, AppHandle& app, std::string_view item_id) {
   if (item_id == "show") {
     bring_main_window_back(app);
   } else if (item_id == "quit") {
     app.exit(0);
   } else if (item_id == "notifications") {
-    const bool enabled = !NOTIFICATIONS_ENABLED.load();
-    NOTIFICATIONS_ENABLED.store(enabled);
+    const bool enabled = !services.notifications_enabled.load();
+    services.notifications_enabled.store(enabled);
     (void)app.set_tray_item_checked("notifications", enabled);
-    app.emit("notifications-toggled", enabled);
-  } else if (auto play = play_item_by_id(item_id)) {
+    app.emit(kNotificationsToggledEvent.name, enabled);
+  } else if (auto edition = edition_by_tray_item(item_id)) {
     // The page answers by launching the edition; the shell starts nothing itself.
-    app.emit("tray-play", play->profile_id);
+    app.emit(kTrayPlayEvent.name, edition->profile_id);
   }
 }
 

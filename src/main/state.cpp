@@ -10,4 +10,9 @@ Result<> require_launcher_folders(const LauncherState& state) {
   return {};
 }
 
+CancelFlag start_cancellable_run(const LauncherState& state) {
+  state.cancel_flag->store(false);
+  return state.cancel_flag;
+}
+
 }  // namespace korvash

@@ -57,4 +57,8 @@ using StatePtr = std::shared_ptr<State>;
 // refuses with this check first.
 Result<> require_launcher_folders(const LauncherState& state);
 
+// Clears the shared cancel flag for a run that starts now, so that a cancel of an earlier run cannot
+// stop it, and hands back the run's own reference to the flag. Called with the state's lock held.
+CancelFlag start_cancellable_run(const LauncherState& state);
+
 }  // namespace korvash

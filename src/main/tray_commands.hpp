@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "utils/app_handle.hpp"
+#include "main/services.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 
@@ -15,9 +16,9 @@ namespace korvash {
 Result<> set_tray_play_enabled(const AppHandlePtr& app, std::string profile, bool enabled);
 
 // Sets the Notifications switch and its check mark without raising `notifications-toggled`.
-Result<> set_tray_notifications_label(const AppHandlePtr& app, bool enabled);
+Result<> set_tray_notifications_label(Services& services, const AppHandlePtr& app, bool enabled);
 
-// Shows a toast on a thread of its own and returns at once.
+// Asks for a toast and returns at once: the application handle shows it from its own event loop.
 Result<> show_notification(AppHandlePtr app, std::string title, std::string body);
 
 }  // namespace korvash

@@ -23,13 +23,13 @@ Result<> save_installed_version(State& shared_state, std::string, std::string pr
   return save_settings(*state);
 }
 
-Result<std::optional<std::string>> detect_installed_version(State& shared_state, std::string app_name,
-                                                            std::string profile) {
+Result<std::optional<std::string>> detect_installed_version(State& shared_state, Services& services,
+                                                            std::string app_name, std::string profile) {
   if (auto recorded = recorded_version(*shared_state.read(), profile)) return recorded;
 
   // The files are examined without the lock; another command may record a version meanwhile, and the
   // one found here then replaces it.
-  auto resolved = get_profile(shared_state, std::move(app_name), profile);
+  auto resolved = get_profile(shared_state, services, std::move(app_name), profile);
   if (!resolved) return fail(std::move(resolved.error()));
   auto detected = (*resolved)->detect_installed_version();
   if (!detected || !*detected) return detected;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "main/services.hpp"
 #include "main/state.hpp"
 #include "platform/result.hpp"
 
@@ -22,7 +23,7 @@ Result<std::optional<std::string>> get_installed_version(const State& state, std
 Result<> save_installed_version(State& state, std::string app_name, std::string profile, std::string version);
 
 // The recorded version, else the one the edition's files show, which is then recorded.
-Result<std::optional<std::string>> detect_installed_version(State& state, std::string app_name,
-                                                            std::string profile);
+Result<std::optional<std::string>> detect_installed_version(State& state, Services& services,
+                                                            std::string app_name, std::string profile);
 
 }  // namespace korvash

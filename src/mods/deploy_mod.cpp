@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Result<> create_game_folder(const fs::path& game) {
-  if (auto error = file_ops().create_directories(game)) {
+Result<> create_game_folder(FileOps& ops, const fs::path& game) {
+  if (auto error = ops.create_directories(game)) {
     return fail(io_error_message("Failed to create game folder.", error));
   }
   return {};
@@ -40,8 +40,8 @@ std::string copy_failure(const std::string& name, const std::error_code& error) 
 
 }  // namespace
 
-Result<std::vector<std::string>> enable_mod(const State& state, std::string profile, std::string mod_id,
-                                            std::uint32_t load_order,
+Result<std::vector<std::string>> enable_mod(const State& state, FileOps& ops, std::string profile,
+                                            std::string mod_id, std::uint32_t load_order,
                                             std::optional<std::vector<std::string>> filenames) {
   auto locked = state.read();
   if (filenames) {
@@ -49,14 +49,14 @@ Result<std::vector<std::string>> enable_mod(const State& state, std::string prof
       if (auto plain = check_plain_component(name, "file name"); !plain) return fail(plain.error());
     }
   }
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(*locked, profile);
   const auto& staging = folders->staging;
 
   if (!path_exists(staging))
     return fail(fmt::format("Mod directory not found: {}", platform::path_text_lossy(staging)));
-  if (auto created = create_game_folder(game); !created) return fail(created.error());
+  if (auto created = create_game_folder(ops, game); !created) return fail(created.error());
 
   std::optional<std::set<std::string>> admitted;
   if (filenames) {
@@ -68,7 +68,7 @@ Result<std::vector<std::string>> enable_mod(const State& state, std::string prof
   if (!staged)
     return fail(fmt::format("Failed to read mod directory: {}", platform::os_error_text(staged.error())));
 
-  FolderDeployment deployment(game, FolderDeployment::Replaced::kept_as_originals);
+  FolderDeployment deployment(ops, game, FolderDeployment::Replaced::kept_as_originals);
   std::vector<std::string> overwritten;
   for (const auto& name : *staged) {
     const auto lowered = lower_case(name);
@@ -78,7 +78,6 @@ Result<std::vector<std::string>> enable_mod(const State& state, std::string prof
     // Only replaced ".xml" files are reported: an archive under its load-order name is the mod's own.
     if (!archive && path_exists(game / name)) overwritten.push_back(name);
     if (auto error = deployment.copy(staging / name, deployed_name(name, load_order))) {
-      deployment.roll_back();
       return fail(copy_failure(name, error));
     }
   }
@@ -86,23 +85,23 @@ Result<std::vector<std::string>> enable_mod(const State& state, std::string prof
   return overwritten;
 }
 
-Result<std::vector<std::string>> enable_mod_file(const State& state, std::string profile, std::string mod_id,
-                                                 std::string filename, std::uint32_t load_order) {
+Result<std::vector<std::string>> enable_mod_file(const State& state, FileOps& ops, std::string profile,
+                                                 std::string mod_id, std::string filename,
+                                                 std::uint32_t load_order) {
   auto locked = state.read();
   if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(*locked, profile);
   const auto source = folders->staging / filename;
 
   if (!path_exists(source)) return fail(fmt::format("File not found in staging: {}", filename));
-  if (auto created = create_game_folder(game); !created) return fail(created.error());
+  if (auto created = create_game_folder(ops, game); !created) return fail(created.error());
 
   std::vector<std::string> overwritten;
   if (!is_archive_name(lower_case(filename)) && path_exists(game / filename)) overwritten.push_back(filename);
-  FolderDeployment deployment(game, FolderDeployment::Replaced::kept_as_originals);
+  FolderDeployment deployment(ops, game, FolderDeployment::Replaced::kept_as_originals);
   if (auto error = deployment.copy(source, deployed_name(filename, load_order))) {
-    deployment.roll_back();
     return fail(copy_failure(filename, error));
   }
   deployment.commit();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -15,14 +16,15 @@ namespace korvash {
 // of the ".xml" files that replaced files already in the game folder; a game file that a copy replaces
 // is kept and comes back when the copy is withdrawn (`KeptOriginals`). A failure puts the game folder
 // back as it was.
-Result<std::vector<std::string>> enable_mod(const State& state, std::string profile, std::string mod_id,
-                                            std::uint32_t load_order,
+Result<std::vector<std::string>> enable_mod(const State& state, FileOps& ops, std::string profile,
+                                            std::string mod_id, std::uint32_t load_order,
                                             std::optional<std::vector<std::string>> filenames);
 
 // Copies one staged file of any kind into the game folder, keeping a game file it replaces as
 // `enable_mod` does; replies the file's name when it replaced a non-archive file already there, else
 // nothing.
-Result<std::vector<std::string>> enable_mod_file(const State& state, std::string profile, std::string mod_id,
-                                                 std::string filename, std::uint32_t load_order);
+Result<std::vector<std::string>> enable_mod_file(const State& state, FileOps& ops, std::string profile,
+                                                 std::string mod_id, std::string filename,
+                                                 std::uint32_t load_order);
 
 }  // namespace korvash

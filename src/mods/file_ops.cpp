@@ -94,26 +94,11 @@ class SystemFileOps final : public FileOps {
   }
 };
 
-// None: the system's.
-FileOps* current_ops = nullptr;
-
 }  // namespace
 
 FileOps& system_file_ops() {
   static SystemFileOps ops;
   return ops;
-}
-
-FileOps& file_ops() {
-  return current_ops != nullptr ? *current_ops : system_file_ops();
-}
-
-ScopedFileOps::ScopedFileOps(FileOps& replacement) : previous_(&file_ops()) {
-  current_ops = &replacement;
-}
-
-ScopedFileOps::~ScopedFileOps() {
-  current_ops = previous_;
 }
 
 }  // namespace korvash

@@ -36,23 +36,7 @@ class FileOps {
   virtual std::error_code remove_all(const std::filesystem::path& path) = 0;
 };
 
-// The operations in use: the system's, unless a test has put others in place.
-FileOps& file_ops();
-
 // The system's own operations.
 FileOps& system_file_ops();
-
-// Puts other operations in place for its lifetime. The mod commands run one at a time on one thread,
-// and so do the tests that use this.
-class ScopedFileOps {
- public:
-  explicit ScopedFileOps(FileOps& replacement);
-  ScopedFileOps(const ScopedFileOps&) = delete;
-  ScopedFileOps& operator=(const ScopedFileOps&) = delete;
-  ~ScopedFileOps();
-
- private:
-  FileOps* previous_;
-};
 
 }  // namespace korvash

@@ -9,8 +9,8 @@ namespace korvash {
 
 namespace fs = std::filesystem;
 
-FolderDeployment::FolderDeployment(fs::path folder, Replaced replaced)
-    : folder_(folder), keep_(replaced), replaced_(std::move(folder)) {}
+FolderDeployment::FolderDeployment(FileOps& ops, fs::path folder, Replaced replaced)
+    : ops_(ops), folder_(folder), keep_(replaced), replaced_(ops, std::move(folder)) {}
 
 FolderDeployment::~FolderDeployment() {
   if (!settled_) roll_back();
@@ -33,19 +33,18 @@ std::error_code FolderDeployment::deploy(const fs::path& name, Place place) {
 }
 
 std::error_code FolderDeployment::copy(const fs::path& source, const fs::path& name) {
-  return deploy(name, [&](const fs::path& target) { return file_ops().copy_file(source, target); });
+  return deploy(name, [&](const fs::path& target) { return ops_.copy_file(source, target); });
 }
 
 std::error_code FolderDeployment::move(const fs::path& source, const fs::path& name) {
-  return deploy(name, [&](const fs::path& target) { return file_ops().rename_replacing(source, target); });
+  return deploy(name, [&](const fs::path& target) { return ops_.rename_replacing(source, target); });
 }
 
 void FolderDeployment::roll_back() {
   settled_ = true;
-  auto& ops = file_ops();
   // Errors are ignored: what a copy left behind cannot be helped, and the replaced files come back
   // whatever happens to it.
-  for (auto copy = copies_.rbegin(); copy != copies_.rend(); ++copy) ops.remove(*copy);
+  for (auto copy = copies_.rbegin(); copy != copies_.rend(); ++copy) ops_.remove(*copy);
   copies_.clear();
   replaced_.restore();
 }
@@ -54,7 +53,7 @@ void FolderDeployment::commit() {
   settled_ = true;
   copies_.clear();
   if (keep_ == Replaced::deleted) return replaced_.discard();
-  KeptOriginals originals(folder_);
+  KeptOriginals originals(ops_, folder_);
   replaced_.discard_except([&](const fs::path& place, const fs::path& aside) {
     return originals.keep(aside, place.filename().string(), place);
   });

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "mods/file_ops.hpp"
 #include "mods/move_aside_backup.hpp"
 
 namespace korvash {
@@ -19,7 +20,7 @@ class FolderDeployment {
     kept_as_originals,  // the game's own files, for withdrawing to put back (`KeptOriginals`)
   };
 
-  explicit FolderDeployment(std::filesystem::path folder, Replaced replaced = Replaced::deleted);
+  FolderDeployment(FileOps& ops, std::filesystem::path folder, Replaced replaced = Replaced::deleted);
   FolderDeployment(const FolderDeployment&) = delete;
   FolderDeployment& operator=(const FolderDeployment&) = delete;
   ~FolderDeployment();
@@ -30,17 +31,18 @@ class FolderDeployment {
   // place it but without copying its bytes. A rollback removes it like a copy: it does not go back.
   std::error_code move(const std::filesystem::path& source, const std::filesystem::path& name);
 
-  // Removes every copy, a partly written one included, and brings back the files they replaced.
-  void roll_back();
-
   // Keeps the copies; the files they replaced are deleted or kept as the folder's originals.
   void commit();
 
  private:
+  // Removes every copy, a partly written one included, and brings back the files they replaced.
+  void roll_back();
+
   // Clears the way for a file of that name and places it with `place`, which is given the target.
   template <class Place>
   std::error_code deploy(const std::filesystem::path& name, Place place);
 
+  FileOps& ops_;
   std::filesystem::path folder_;
   Replaced keep_;
   MoveAsideBackup replaced_;

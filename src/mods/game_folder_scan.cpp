@@ -56,9 +56,10 @@ Result<std::vector<ScannedModFile>> scan_game_mods(const State& state, std::stri
       "Failed to read metadata for {}: {}");
 }
 
-Result<std::vector<UnknownModFile>> detect_unknown_mods(const State& state, std::string profile) {
+Result<std::vector<UnknownModFile>> detect_unknown_mods(const State& state, FileOps& ops,
+                                                        std::string profile) {
   auto locked = state.read();
-  auto mods = mods_folder_for_profile(*locked, profile);
+  auto mods = mods_folder_for_profile(*locked, ops, profile);
   if (!mods) return fail(mods.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return std::vector<UnknownModFile>();

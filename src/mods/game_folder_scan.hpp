@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 
@@ -16,6 +17,7 @@ Result<std::vector<ScannedModFile>> scan_game_mods(const State& state, std::stri
 
 // The same files, less those the edition's manifest accounts for: any deployed or staged copy of an
 // archive of one of its mods or maps, and every name its `ignoredFiles` lists (letter case aside).
-Result<std::vector<UnknownModFile>> detect_unknown_mods(const State& state, std::string profile);
+Result<std::vector<UnknownModFile>> detect_unknown_mods(const State& state, FileOps& ops,
+                                                        std::string profile);
 
 }  // namespace korvash

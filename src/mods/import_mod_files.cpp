@@ -51,9 +51,9 @@ Result<InstalledModFile> describe_staged(const fs::path& staging, const std::str
 
 // Until both are settled, leaving this function puts the originals back into the game folder first and
 // then removes the copies, bringing back what they replaced in the staging folder.
-Result<std::vector<InstalledModFile>> move_files(const fs::path& game, const fs::path& staging,
+Result<std::vector<InstalledModFile>> move_files(FileOps& ops, const fs::path& game, const fs::path& staging,
                                                  const std::vector<std::string>& filenames) {
-  FolderDeployment copies(staging);
+  FolderDeployment copies(ops, staging);
   std::vector<InstalledModFile> files;
   for (const auto& name : filenames) {
     if (auto error = copies.copy(game / name, name)) {
@@ -63,7 +63,7 @@ Result<std::vector<InstalledModFile>> move_files(const fs::path& game, const fs:
     if (!staged) return fail(staged.error());
     files.push_back(std::move(*staged));
   }
-  MoveAsideBackup originals(game);
+  MoveAsideBackup originals(ops, game);
   for (const auto& name : filenames) {
     if (auto error = originals.move_aside(name)) {
       return fail(
@@ -80,26 +80,26 @@ Result<std::vector<InstalledModFile>> move_files(const fs::path& game, const fs:
 
 }  // namespace
 
-Result<std::vector<InstalledModFile>> import_mod_files(const State& state, std::string profile,
+Result<std::vector<InstalledModFile>> import_mod_files(const State& state, FileOps& ops, std::string profile,
                                                        std::string mod_id,
                                                        std::vector<std::string> filenames) {
   auto locked = state.read();
   for (const auto& name : filenames) {
     if (auto plain = check_plain_component(name, "file name"); !plain) return fail(plain.error());
   }
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(*locked, profile);
   const auto& staging = folders->staging;
   if (auto checked = check_sources(game, filenames); !checked) return fail(checked.error());
 
   const bool staging_existed = path_exists(staging);
-  if (auto error = file_ops().create_directories(staging)) {
+  if (auto error = ops.create_directories(staging)) {
     return fail(io_error_message("Failed to create custom mod directory.", error));
   }
-  auto imported = move_files(game, staging, filenames);
+  auto imported = move_files(ops, game, staging, filenames);
   // A staging folder made for this import goes again with it; it is empty once the copies are gone.
-  if (!imported && !staging_existed) file_ops().remove(staging);
+  if (!imported && !staging_existed) ops.remove(staging);
   return imported;
 }
 

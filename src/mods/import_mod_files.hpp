@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 
@@ -13,7 +14,7 @@ namespace korvash {
 // with what it holds) and describes each staged copy. All or nothing: every name is checked first, then
 // every file is copied and hashed, and only then are the originals taken out of the game folder; a
 // failure on the way puts both folders back as they were. Holds the state's read lock for its whole run.
-Result<std::vector<InstalledModFile>> import_mod_files(const State& state, std::string profile,
+Result<std::vector<InstalledModFile>> import_mod_files(const State& state, FileOps& ops, std::string profile,
                                                        std::string mod_id,
                                                        std::vector<std::string> filenames);
 

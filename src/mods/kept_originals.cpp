@@ -37,7 +37,8 @@ bool same_bytes(const fs::path& one, const fs::path& other) {
 
 }  // namespace
 
-KeptOriginals::KeptOriginals(fs::path folder) : folder_(std::move(folder)), store_(folder_ / kStoreName) {}
+KeptOriginals::KeptOriginals(FileOps& ops, fs::path folder)
+    : ops_(ops), folder_(std::move(folder)), store_(folder_ / kStoreName) {}
 
 fs::path KeptOriginals::find(std::string_view name) const {
   auto kept = list_file_names(store_);
@@ -51,23 +52,21 @@ fs::path KeptOriginals::find(std::string_view name) const {
 
 std::error_code KeptOriginals::keep(const fs::path& replaced, const std::string& name, const fs::path& copy) {
   if (!find(name).empty() || same_bytes(replaced, copy)) return {};
-  auto& ops = file_ops();
-  if (auto error = ops.create_directories(store_)) return error;
-  return ops.rename_no_replace(replaced, store_ / name);
+  if (auto error = ops_.create_directories(store_)) return error;
+  return ops_.rename_no_replace(replaced, store_ / name);
 }
 
 void KeptOriginals::put_back(std::string_view name) {
   const auto kept = find(name);
   if (kept.empty()) return;
-  auto& ops = file_ops();
-  if (auto error = ops.rename_no_replace(kept, folder_ / kept.filename())) {
+  if (auto error = ops_.rename_no_replace(kept, folder_ / kept.filename())) {
     spdlog::error("Could not put the original {} back from {}: {}",
                   platform::path_text_lossy(folder_ / kept.filename()), platform::path_text_lossy(kept),
                   error.message());
     return;
   }
   // The store goes once it is empty; removing a folder that still holds files fails and is ignored.
-  ops.remove(store_);
+  ops_.remove(store_);
 }
 
 }  // namespace korvash

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "mods/file_ops.hpp"
+
 namespace korvash {
 
 // The files of a folder that deploying a mod replaced: the game's own, kept in the hidden folder
@@ -13,7 +15,7 @@ namespace korvash {
 // compared letter case aside: a copy that later replaces a copy is not an original.
 class KeptOriginals {
  public:
-  explicit KeptOriginals(std::filesystem::path folder);
+  KeptOriginals(FileOps& ops, std::filesystem::path folder);
 
   // Takes the file `replaced`, which stood in the folder under `name` until `copy` took its place, as
   // that name's original, unless one is kept already or it holds the copy's bytes (the same mod
@@ -29,6 +31,7 @@ class KeptOriginals {
   // The kept file of that name, letter case aside; empty when there is none.
   std::filesystem::path find(std::string_view name) const;
 
+  FileOps& ops_;
   std::filesystem::path folder_;
   std::filesystem::path store_;
 };

@@ -43,26 +43,25 @@ std::set<std::string> map_file_names(const ModFolders& folders, const std::strin
 
 }  // namespace
 
-Result<> enable_map(const State& state, std::string profile, std::string mod_id) {
+Result<> enable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id) {
   auto locked = state.read();
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto maps = maps_folder_for_profile(*locked, profile);
   const auto& staging = folders->staging;
 
   if (!path_exists(staging))
     return fail(fmt::format("Map directory not found: {}", platform::path_text_lossy(staging)));
-  if (auto error = file_ops().create_directories(maps)) {
+  if (auto error = ops.create_directories(maps)) {
     return fail(io_error_message("Failed to create maps folder.", error));
   }
   auto staged = list_file_names(staging);
   if (!staged)
     return fail(fmt::format("Failed to read map directory: {}", platform::os_error_text(staged.error())));
 
-  FolderDeployment deployment(maps, FolderDeployment::Replaced::kept_as_originals);
+  FolderDeployment deployment(ops, maps, FolderDeployment::Replaced::kept_as_originals);
   for (const auto& name : *staged) {
     if (auto error = deployment.copy(staging / name, name)) {
-      deployment.roll_back();
       return fail(io_error_message(fmt::format("Failed to copy map file '{}' to maps folder.", name), error));
     }
   }
@@ -70,8 +69,9 @@ Result<> enable_map(const State& state, std::string profile, std::string mod_id)
   return {};
 }
 
-Result<> withdraw_map(const LauncherState& state, const std::string& profile, const std::string& mod_id) {
-  auto folders = resolve_mod_folders(state, profile, mod_id);
+Result<> withdraw_map(const LauncherState& state, FileOps& ops, const std::string& profile,
+                      const std::string& mod_id) {
+  auto folders = resolve_mod_folders(state, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto maps = maps_folder_for_profile(state, profile);
   if (!path_exists(maps)) return {};
@@ -82,11 +82,11 @@ Result<> withdraw_map(const LauncherState& state, const std::string& profile, co
   std::vector<std::string> copies;
   std::ranges::copy_if(*listed, std::back_inserter(copies),
                        [&](const auto& name) { return names.contains(lower_case(name)); });
-  return remove_all_or_nothing(maps, copies);
+  return remove_all_or_nothing(ops, maps, copies);
 }
 
-Result<> disable_map(const State& state, std::string profile, std::string mod_id) {
-  return withdraw_map(*state.read(), profile, mod_id);
+Result<> disable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id) {
+  return withdraw_map(*state.read(), ops, profile, mod_id);
 }
 
 }  // namespace korvash

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -12,13 +13,14 @@ namespace korvash {
 // Copies every file of the map's staging folder into the maps folder, making it when missing; a file
 // there that a copy replaces is kept and comes back when the map is withdrawn. A failure puts the maps
 // folder back as it was.
-Result<> enable_map(const State& state, std::string profile, std::string mod_id);
+Result<> enable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 // Removes the map's files from the maps folder, all or nothing. The names come from the staging folder,
 // else from the map's entry in the edition's manifest; letter case does not matter.
-Result<> disable_map(const State& state, std::string profile, std::string mod_id);
+Result<> disable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 // The same for a caller that holds the state's lock already.
-Result<> withdraw_map(const LauncherState& state, const std::string& profile, const std::string& mod_id);
+Result<> withdraw_map(const LauncherState& state, FileOps& ops, const std::string& profile,
+                      const std::string& mod_id);
 
 }  // namespace korvash

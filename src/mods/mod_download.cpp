@@ -9,21 +9,19 @@
 
 namespace korvash {
 
-Result<std::string> download_mod_file(AppHandlePtr app, const State& state, std::string profile,
+Result<std::string> download_mod_file(AppHandlePtr app, const State& state, FileOps& ops, std::string profile,
                                       std::string mod_id, std::string url, std::string filename) {
   CancelFlag cancel;
   std::filesystem::path staging;
   {
     auto locked = state.read();
-    // Cleared first: a cancel of an earlier operation must not stop this one.
-    locked->cancel_flag->store(false);
+    cancel = start_cancellable_run(*locked);
     if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
-    auto folders = resolve_mod_folders(*locked, profile, mod_id);
+    auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
     if (!folders) return fail(folders.error());
-    cancel = locked->cancel_flag;
     staging = std::move(folders->staging);
   }
-  if (auto error = file_ops().create_directories(staging)) {
+  if (auto error = ops.create_directories(staging)) {
     return fail(io_error_message("Failed to create mod directory.", error));
   }
   const auto destination = staging / filename;

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "utils/app_handle.hpp"
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 
@@ -12,7 +13,7 @@ namespace korvash {
 // cancel flag, and replies the file's full path. The state's lock is held only to clear the flag and
 // resolve the mods folder. Until the download is complete the file is written under a temporary name,
 // so that the staging folder never holds a partial file; every failure removes it.
-Result<std::string> download_mod_file(AppHandlePtr app, const State& state, std::string profile,
+Result<std::string> download_mod_file(AppHandlePtr app, const State& state, FileOps& ops, std::string profile,
                                       std::string mod_id, std::string url, std::string filename);
 
 }  // namespace korvash

@@ -14,9 +14,9 @@ namespace korvash {
 
 namespace fs = std::filesystem;
 
-Result<std::string> get_mods_dir(const State& state, std::string profile) {
+Result<std::string> get_mods_dir(const State& state, FileOps& ops, std::string profile) {
   auto locked = state.read();
-  auto mods = mods_folder_for_profile(*locked, profile);
+  auto mods = mods_folder_for_profile(*locked, ops, profile);
   if (!mods) return fail(mods.error());
   return platform::path_text_lossy(*mods);
 }
@@ -27,22 +27,24 @@ Result<std::string> get_game_folder_path(const State& state, std::string profile
   return platform::path_text_lossy(game_folder_for_profile(*locked, profile));
 }
 
-Result<std::string> get_mod_folder_path(const State& state, std::string profile, std::string mod_id) {
+Result<std::string> get_mod_folder_path(const State& state, FileOps& ops, std::string profile,
+                                        std::string mod_id) {
   auto locked = state.read();
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   return platform::path_text_lossy(folders->staging);
 }
 
-Result<> reveal_mod_folder(const State& state, std::string profile, std::optional<std::string> mod_id) {
+Result<> reveal_mod_folder(const State& state, FileOps& ops, std::string profile,
+                           std::optional<std::string> mod_id) {
   auto locked = state.read();
   fs::path target;
   if (mod_id) {
-    auto folders = resolve_mod_folders(*locked, profile, *mod_id);
+    auto folders = resolve_mod_folders(*locked, ops, profile, *mod_id);
     if (!folders) return fail(folders.error());
     target = std::move(folders->staging);
   } else {
-    auto mods = mods_folder_for_profile(*locked, profile);
+    auto mods = mods_folder_for_profile(*locked, ops, profile);
     if (!mods) return fail(mods.error());
     target = std::move(*mods);
   }
@@ -55,11 +57,11 @@ Result<> reveal_mod_folder(const State& state, std::string profile, std::optiona
   return {};
 }
 
-Result<> delete_mod_files(const State& state, std::string profile, std::string mod_id) {
+Result<> delete_mod_files(const State& state, FileOps& ops, std::string profile, std::string mod_id) {
   auto locked = state.read();
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
-  return delete_staging_folder(folders->staging);
+  return delete_staging_folder(ops, folders->staging);
 }
 
 }  // namespace korvash

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -12,18 +13,20 @@ namespace korvash {
 // for its whole run.
 
 // The edition's mods folder, created.
-Result<std::string> get_mods_dir(const State& state, std::string profile);
+Result<std::string> get_mods_dir(const State& state, FileOps& ops, std::string profile);
 
 // The edition's game folder, neither created nor tested.
 Result<std::string> get_game_folder_path(const State& state, std::string profile);
 
 // The mod's staging folder; the mods folder is created, the staging folder is not.
-Result<std::string> get_mod_folder_path(const State& state, std::string profile, std::string mod_id);
+Result<std::string> get_mod_folder_path(const State& state, FileOps& ops, std::string profile,
+                                        std::string mod_id);
 
 // Shows the mod's staging folder, or with no mod id the mods folder, in the file manager.
-Result<> reveal_mod_folder(const State& state, std::string profile, std::optional<std::string> mod_id);
+Result<> reveal_mod_folder(const State& state, FileOps& ops, std::string profile,
+                           std::optional<std::string> mod_id);
 
 // Deletes the mod's staging folder with everything in it; no staging folder is no error.
-Result<> delete_mod_files(const State& state, std::string profile, std::string mod_id);
+Result<> delete_mod_files(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 }  // namespace korvash

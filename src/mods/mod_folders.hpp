@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
 
 // The edition's mods folder, "mods/<profile>" in the launcher's folder, created with its missing
 // parents on every call. Refuses a profile id that is not a plain folder name, before anything is made.
-Result<std::filesystem::path> mods_folder_for_profile(const LauncherState& state, std::string_view profile);
+Result<std::filesystem::path> mods_folder_for_profile(const LauncherState& state, FileOps& ops,
+                                                      std::string_view profile);
 
 // The edition's game folder: "game" inside the stored location of the profile when that is set and not
 // empty, else inside the edition's default folder ("Korvash CE" for an id the launcher does not know).
@@ -27,7 +29,7 @@ struct ModFolders {
 // Checks that `init` has run and that both ids are plain names, then creates the mods folder. A mod
 // command checks every other value from the page before it calls this, so a refused value leaves the
 // disk untouched.
-Result<ModFolders> resolve_mod_folders(const LauncherState& state, std::string_view profile,
+Result<ModFolders> resolve_mod_folders(const LauncherState& state, FileOps& ops, std::string_view profile,
                                        std::string_view mod_id);
 
 }  // namespace korvash

@@ -37,7 +37,8 @@ ModManifest load_manifest_or_default(const std::filesystem::path& mods_folder) {
   return std::move(**stored);
 }
 
-Result<> save_manifest_file(const std::filesystem::path& mods_folder, const ModManifest& manifest) {
+Result<> save_manifest_file(FileOps& ops, const std::filesystem::path& mods_folder,
+                            const ModManifest& manifest) {
   auto text = mod_manifest_file_text(manifest);
   if (!text) return fail(std::move(text.error()));
   const auto file = mod_manifest_path(mods_folder);
@@ -46,24 +47,24 @@ Result<> save_manifest_file(const std::filesystem::path& mods_folder, const ModM
     if (auto kept = set_aside_unreadable(file, stored->error()); !kept) return fail(kept.error());
   }
   // The fresh name beside mods.json starts with a dot and so never meets a staging folder.
-  if (auto error = replace_file_content(file, *text)) {
+  if (auto error = replace_file_content(ops, file, *text)) {
     return fail(io_error_message("Failed to write mods manifest.", error));
   }
   return {};
 }
 
-Result<ModManifest> load_mod_manifest(const State& state, std::string profile) {
+Result<ModManifest> load_mod_manifest(const State& state, FileOps& ops, std::string profile) {
   auto s = state.read();
-  auto folder = mods_folder_for_profile(*s, profile);
+  auto folder = mods_folder_for_profile(*s, ops, profile);
   if (!folder) return fail(std::move(folder.error()));
   return load_manifest_or_default(*folder);
 }
 
-Result<> save_mod_manifest(const State& state, std::string profile, ModManifest manifest) {
+Result<> save_mod_manifest(const State& state, FileOps& ops, std::string profile, ModManifest manifest) {
   auto s = state.read();
-  auto folder = mods_folder_for_profile(*s, profile);
+  auto folder = mods_folder_for_profile(*s, ops, profile);
   if (!folder) return fail(std::move(folder.error()));
-  return save_manifest_file(*folder, manifest);
+  return save_manifest_file(ops, *folder, manifest);
 }
 
 }  // namespace korvash

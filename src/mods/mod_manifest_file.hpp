@@ -4,6 +4,7 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 
@@ -19,11 +20,12 @@ ModManifest load_manifest_or_default(const std::filesystem::path& mods_folder);
 // Replaces mods.json in the mods folder with the manifest as given. The text goes to a new file in the
 // same folder that is then renamed over mods.json, so a failed save leaves the previous file whole. A
 // mods.json that cannot be read is moved aside first, never written over.
-Result<> save_manifest_file(const std::filesystem::path& mods_folder, const ModManifest& manifest);
+Result<> save_manifest_file(FileOps& ops, const std::filesystem::path& mods_folder,
+                            const ModManifest& manifest);
 
 // The commands: the edition's stored manifest (creating its mods folder), and storing one. Both hold
 // the state's read lock for their whole run.
-Result<ModManifest> load_mod_manifest(const State& state, std::string profile);
-Result<> save_mod_manifest(const State& state, std::string profile, ModManifest manifest);
+Result<ModManifest> load_mod_manifest(const State& state, FileOps& ops, std::string profile);
+Result<> save_mod_manifest(const State& state, FileOps& ops, std::string profile, ModManifest manifest);
 
 }  // namespace korvash

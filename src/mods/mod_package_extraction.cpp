@@ -68,7 +68,8 @@ Result<> check_staged_names(const ZipPackage& package, std::string_view archive_
 // Unpacks the package into the scratch folder and copies its files flat into the staging folder, all
 // or nothing. The scratch folder lies in the staging folder and is deleted afterwards, so each file is
 // renamed into place rather than copied byte by byte.
-Result<std::vector<ExtractedFile>> unpack_and_copy(const fs::path& staging, const fs::path& scratch,
+Result<std::vector<ExtractedFile>> unpack_and_copy(FileOps& ops, const fs::path& staging,
+                                                   const fs::path& scratch,
                                                    const std::string& archive_filename) {
   auto package = ZipPackage::open(staging / archive_filename);
   if (!package) return fail(package.error());
@@ -79,13 +80,12 @@ Result<std::vector<ExtractedFile>> unpack_and_copy(const fs::path& staging, cons
   if (auto collected = collect_files_with_type(scratch, scratch, files); !collected)
     return fail(collected.error());
 
-  FolderDeployment copies(staging);
+  FolderDeployment copies(ops, staging);
   std::vector<ExtractedFile> extracted;
   extracted.reserve(files.size());
   for (const auto& file : files) {
     const auto name = file.relative_path.filename();
     if (auto error = copies.move(scratch / file.relative_path, name)) {
-      copies.roll_back();
       return fail(fmt::format("Failed to copy {} to mod dir: {}",
                               platform::path_text_lossy(file.relative_path), platform::os_error_text(error)));
     }
@@ -95,16 +95,15 @@ Result<std::vector<ExtractedFile>> unpack_and_copy(const fs::path& staging, cons
   return extracted;
 }
 
-Result<std::vector<ExtractedFile>> extract_zip_package(const fs::path& staging,
+Result<std::vector<ExtractedFile>> extract_zip_package(FileOps& ops, const fs::path& staging,
                                                        const std::string& archive_filename) {
-  auto& ops = file_ops();
   const auto scratch = staging / kExtractionFolder;
   // What an earlier, failed call left there would otherwise be copied along with this package.
   std::error_code error = ops.remove_all(scratch);
   if (!error) error = ops.create_directories(scratch);
   if (error) return fail(io_error_message("Failed to create extraction directory.", error));
 
-  auto extracted = unpack_and_copy(staging, scratch, archive_filename);
+  auto extracted = unpack_and_copy(ops, staging, scratch, archive_filename);
   // Errors of the clean-up are ignored: the reply is about the package, and the next call clears the
   // scratch folder again.
   ops.remove_all(scratch);
@@ -120,13 +119,13 @@ Result<std::vector<ExtractedFile>> extract_zip_package(const fs::path& staging,
 
 }  // namespace
 
-Result<std::vector<ExtractedFile>> extract_mod_package(const State& state, std::string profile,
+Result<std::vector<ExtractedFile>> extract_mod_package(const State& state, FileOps& ops, std::string profile,
                                                        std::string mod_id, std::string archive_filename) {
   if (auto plain = check_plain_component(archive_filename, "file name"); !plain) return fail(plain.error());
   fs::path staging;
   {
     auto locked = state.read();
-    auto folders = resolve_mod_folders(*locked, profile, mod_id);
+    auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
     if (!folders) return fail(folders.error());
     staging = std::move(folders->staging);
   }
@@ -135,7 +134,7 @@ Result<std::vector<ExtractedFile>> extract_mod_package(const State& state, std::
     return fail(fmt::format("Archive not found: {}", platform::path_text_lossy(archive)));
 
   const auto lowered = lower_case(archive_filename);
-  if (lowered.ends_with(".zip")) return extract_zip_package(staging, archive_filename);
+  if (lowered.ends_with(".zip")) return extract_zip_package(ops, staging, archive_filename);
   return std::vector<ExtractedFile>{
       {archive_filename, is_archive_name(lowered) ? "k7z" : "other", size_or_zero(archive)}};
 }

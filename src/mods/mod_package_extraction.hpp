@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 
@@ -16,7 +17,7 @@ namespace korvash {
 // deleted. A package whose files would meet under one name, or take the name of the package or of the
 // scratch folder, is refused before anything is written. A failure leaves the staging folder as it was.
 // The state's lock is held only while the mods folder is resolved.
-Result<std::vector<ExtractedFile>> extract_mod_package(const State& state, std::string profile,
+Result<std::vector<ExtractedFile>> extract_mod_package(const State& state, FileOps& ops, std::string profile,
                                                        std::string mod_id, std::string archive_filename);
 
 }  // namespace korvash

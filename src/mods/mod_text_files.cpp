@@ -26,10 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Result<fs::path> staged_file(const LauncherState& state, const std::string& profile,
+Result<fs::path> staged_file(const LauncherState& state, FileOps& ops, const std::string& profile,
                              const std::string& mod_id, const std::string& filename) {
   if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
-  auto folders = resolve_mod_folders(state, profile, mod_id);
+  auto folders = resolve_mod_folders(state, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   auto staged = folders->staging / filename;
   if (!path_exists(staged)) return fail(fmt::format("File not found: {}", platform::path_text_lossy(staged)));
@@ -65,15 +65,15 @@ struct EarlierContent {
 
 // Replaces the deployed copy's content, keeping what it held so that it can go back. A copy that
 // cannot be read is left alone, since it could not be put back.
-Result<EarlierContent> rewrite_deployed_copy(const fs::path& copy, const std::string& content) {
+Result<EarlierContent> rewrite_deployed_copy(FileOps& ops, const fs::path& copy, const std::string& content) {
   auto earlier = read_whole_file(copy);
   if (!earlier) return fail(locked_copy_failure(copy, earlier.error()));
-  if (auto error = replace_file_content(copy, content)) return fail(locked_copy_failure(copy, error));
+  if (auto error = replace_file_content(ops, copy, content)) return fail(locked_copy_failure(copy, error));
   return EarlierContent{copy, std::move(*earlier)};
 }
 
-void put_back(const EarlierContent& earlier) {
-  if (auto error = replace_file_content(earlier.file, earlier.content)) {
+void put_back(FileOps& ops, const EarlierContent& earlier) {
+  if (auto error = replace_file_content(ops, earlier.file, earlier.content)) {
     spdlog::error("Could not give {} its earlier content back: {}", platform::path_text_lossy(earlier.file),
                   error.message());
   }
@@ -81,10 +81,10 @@ void put_back(const EarlierContent& earlier) {
 
 }  // namespace
 
-Result<std::string> read_mod_file_content(const State& state, std::string profile, std::string mod_id,
-                                          std::string filename) {
+Result<std::string> read_mod_file_content(const State& state, FileOps& ops, std::string profile,
+                                          std::string mod_id, std::string filename) {
   auto locked = state.read();
-  auto staged = staged_file(*locked, profile, mod_id, filename);
+  auto staged = staged_file(*locked, ops, profile, mod_id, filename);
   if (!staged) return fail(staged.error());
   auto content = read_whole_file(*staged);
   const auto read_failure = [&](std::string_view reason) {
@@ -95,23 +95,23 @@ Result<std::string> read_mod_file_content(const State& state, std::string profil
   return std::move(*content);
 }
 
-Result<std::string> write_mod_file_content(const State& state, std::string profile, std::string mod_id,
-                                           std::string filename, std::string content,
+Result<std::string> write_mod_file_content(const State& state, FileOps& ops, std::string profile,
+                                           std::string mod_id, std::string filename, std::string content,
                                            std::uint32_t load_order, bool is_enabled) {
   auto locked = state.read();
-  auto staged = staged_file(*locked, profile, mod_id, filename);
+  auto staged = staged_file(*locked, ops, profile, mod_id, filename);
   if (!staged) return fail(staged.error());
 
   std::optional<EarlierContent> deployed;
   if (is_enabled && load_order != 0) {
     if (auto copy = deployed_copy(game_folder_for_profile(*locked, profile), filename, load_order)) {
-      auto rewritten = rewrite_deployed_copy(*copy, content);
+      auto rewritten = rewrite_deployed_copy(ops, *copy, content);
       if (!rewritten) return fail(rewritten.error());
       deployed = std::move(*rewritten);
     }
   }
-  if (auto error = replace_file_content(*staged, content)) {
-    if (deployed) put_back(*deployed);
+  if (auto error = replace_file_content(ops, *staged, content)) {
+    if (deployed) put_back(ops, *deployed);
     return fail(fmt::format("Failed to write file: {}\n{}", platform::path_text_lossy(*staged),
                             platform::os_error_text(error)));
   }

@@ -4,19 +4,20 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
 
 // The text of a staged mod file, which must be valid UTF-8.
-Result<std::string> read_mod_file_content(const State& state, std::string profile, std::string mod_id,
-                                          std::string filename);
+Result<std::string> read_mod_file_content(const State& state, FileOps& ops, std::string profile,
+                                          std::string mod_id, std::string filename);
 
 // Gives a staged mod file new content, and its game-folder copy too when the mod is enabled with a load
 // order. Each file is replaced in one step, the copy first; when the staged file then fails, the copy
 // gets its earlier content back, so the two never disagree. Replies the staged file's new SHA-256.
-Result<std::string> write_mod_file_content(const State& state, std::string profile, std::string mod_id,
-                                           std::string filename, std::string content,
+Result<std::string> write_mod_file_content(const State& state, FileOps& ops, std::string profile,
+                                           std::string mod_id, std::string filename, std::string content,
                                            std::uint32_t load_order, bool is_enabled);
 
 }  // namespace korvash

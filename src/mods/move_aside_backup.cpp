@@ -14,40 +14,39 @@ constexpr std::string_view kBackupPrefix = ".korvash-backup-";
 
 }  // namespace
 
-MoveAsideBackup::MoveAsideBackup(std::filesystem::path folder) : folder_(std::move(folder)) {}
+MoveAsideBackup::MoveAsideBackup(FileOps& ops, std::filesystem::path folder)
+    : ops_(ops), folder_(std::move(folder)) {}
 
 MoveAsideBackup::~MoveAsideBackup() {
   if (!settled_) restore();
 }
 
 std::error_code MoveAsideBackup::move_aside(const std::filesystem::path& name) {
-  auto& ops = file_ops();
   if (backup_folder_.empty()) {
-    auto made = ops.create_unique_folder(folder_, kBackupPrefix);
+    auto made = ops_.create_unique_folder(folder_, kBackupPrefix);
     if (!made) return made.error();
     backup_folder_ = std::move(*made);
   }
   auto place = folder_ / name;
   // Numbered, so that no two files meet in the backup folder whatever their names.
   auto aside = backup_folder_ / std::to_string(moved_.size());
-  if (auto error = ops.rename_no_replace(place, aside)) return error;
+  if (auto error = ops_.rename_no_replace(place, aside)) return error;
   moved_.emplace_back(std::move(place), std::move(aside));
   return {};
 }
 
 void MoveAsideBackup::restore() {
   settled_ = true;
-  auto& ops = file_ops();
   bool all_back = true;
   for (auto moved = moved_.rbegin(); moved != moved_.rend(); ++moved) {
-    if (auto error = ops.rename_no_replace(moved->second, moved->first)) {
+    if (auto error = ops_.rename_no_replace(moved->second, moved->first)) {
       all_back = false;
       spdlog::error("Could not put {} back from {}: {}", platform::path_text_lossy(moved->first),
                     platform::path_text_lossy(moved->second), error.message());
     }
   }
   moved_.clear();
-  if (all_back && !backup_folder_.empty()) ops.remove(backup_folder_);
+  if (all_back && !backup_folder_.empty()) ops_.remove(backup_folder_);
 }
 
 void MoveAsideBackup::discard() {
@@ -66,7 +65,7 @@ void MoveAsideBackup::discard_except(const Take& take) {
   }
   moved_.clear();
   if (backup_folder_.empty() || !all_settled) return;
-  if (auto error = file_ops().remove_all(backup_folder_)) {
+  if (auto error = ops_.remove_all(backup_folder_)) {
     spdlog::warn("Could not delete the backup folder {}: {}", platform::path_text_lossy(backup_folder_),
                  error.message());
   }

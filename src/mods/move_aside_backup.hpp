@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "mods/file_ops.hpp"
+
 namespace korvash {
 
 // Takes files out of one folder without losing them until the caller is sure: each file is renamed
@@ -14,7 +16,7 @@ namespace korvash {
 // Unless `discard` ran, the files go back when the backup ends.
 class MoveAsideBackup {
  public:
-  explicit MoveAsideBackup(std::filesystem::path folder);
+  MoveAsideBackup(FileOps& ops, std::filesystem::path folder);
   MoveAsideBackup(const MoveAsideBackup&) = delete;
   MoveAsideBackup& operator=(const MoveAsideBackup&) = delete;
   ~MoveAsideBackup();
@@ -37,6 +39,7 @@ class MoveAsideBackup {
   void discard_except(const Take& take);
 
  private:
+  FileOps& ops_;
   std::filesystem::path folder_;
   std::filesystem::path backup_folder_;
   // Each file's place in the folder and its place in the backup folder.

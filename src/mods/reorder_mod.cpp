@@ -58,15 +58,14 @@ std::string rename_failure(const fs::path& source, const fs::path& target, const
       source_name, platform::os_error_text(error));
 }
 
-Result<> rename_archive_copies(const State& state, const std::string& profile, const std::string& mod_id,
-                               std::uint32_t load_order, const TargetName& target_name) {
+Result<> rename_archive_copies(const State& state, FileOps& ops, const std::string& profile,
+                               const std::string& mod_id, std::uint32_t load_order,
+                               const TargetName& target_name) {
   auto locked = state.read();
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return {};
-
-  auto& ops = file_ops();
   // Each rename done so far, as (target, source), for putting them back.
   std::vector<std::pair<fs::path, fs::path>> renamed;
   for (const auto& name : staged_archives(folders->staging)) {
@@ -86,16 +85,16 @@ Result<> rename_archive_copies(const State& state, const std::string& profile, c
 
 }  // namespace
 
-Result<> reorder_mod(const State& state, std::string profile, std::string mod_id,
+Result<> reorder_mod(const State& state, FileOps& ops, std::string profile, std::string mod_id,
                      std::uint32_t old_load_order, std::uint32_t new_load_order) {
   return rename_archive_copies(
-      state, profile, mod_id, old_load_order,
+      state, ops, profile, mod_id, old_load_order,
       [new_load_order](const std::string& name) { return ordered_file_name(name, new_load_order); });
 }
 
-Result<> restore_mod_filenames(const State& state, std::string profile, std::string mod_id,
+Result<> restore_mod_filenames(const State& state, FileOps& ops, std::string profile, std::string mod_id,
                                std::uint32_t load_order) {
-  return rename_archive_copies(state, profile, mod_id, load_order,
+  return rename_archive_copies(state, ops, profile, mod_id, load_order,
                                [](const std::string& name) { return name; });
 }
 

@@ -9,7 +9,7 @@ namespace korvash {
 
 namespace fs = std::filesystem;
 
-Result<> delete_staging_folder(const fs::path& staging) {
+Result<> delete_staging_folder(FileOps& ops, const fs::path& staging) {
   std::error_code unreadable;
   const auto entry = fs::symlink_status(staging, unreadable);
   if (unreadable || !fs::exists(entry)) return {};
@@ -19,7 +19,7 @@ Result<> delete_staging_folder(const fs::path& staging) {
     return fail(
         io_error_message("Failed to delete mod files.", std::make_error_code(std::errc::not_a_directory)));
   }
-  if (auto error = file_ops().remove_all(staging)) {
+  if (auto error = ops.remove_all(staging)) {
     return fail(io_error_message("Failed to delete mod files.", error));
   }
   return {};

@@ -2,12 +2,13 @@
 
 #include <filesystem>
 
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
 
 // Deletes a mod's staging folder with everything in it; no staging folder is no error. What was
 // deleted before a failure stays deleted.
-Result<> delete_staging_folder(const std::filesystem::path& staging);
+Result<> delete_staging_folder(FileOps& ops, const std::filesystem::path& staging);
 
 }  // namespace korvash

@@ -28,8 +28,7 @@ Result<> failed(const std::error_code& error) {
 }
 
 // Both exist: `first` waits in a fresh holding folder while `second` takes its name.
-Result<> exchange(const fs::path& mods, const fs::path& first, const fs::path& second) {
-  auto& ops = file_ops();
+Result<> exchange(FileOps& ops, const fs::path& mods, const fs::path& first, const fs::path& second) {
   auto holding = ops.create_unique_folder(mods, ".swap-");
   if (!holding) return failed(holding.error());
   const auto held = *holding / "held";
@@ -57,12 +56,12 @@ Result<> exchange(const fs::path& mods, const fs::path& first, const fs::path& s
 
 }  // namespace
 
-Result<> swap_mod_folders(const State& state, std::string profile, std::string mod_id,
+Result<> swap_mod_folders(const State& state, FileOps& ops, std::string profile, std::string mod_id,
                           std::string other_mod_id) {
   auto locked = state.read();
-  auto folders = resolve_mod_folders(*locked, profile, mod_id);
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
-  auto others = resolve_mod_folders(*locked, profile, other_mod_id);
+  auto others = resolve_mod_folders(*locked, ops, profile, other_mod_id);
   if (!others) return fail(others.error());
   const auto& first = folders->staging;
   const auto& second = others->staging;
@@ -77,13 +76,12 @@ Result<> swap_mod_folders(const State& state, std::string profile, std::string m
   if (first_entry == Entry::missing && second_entry == Entry::missing) return {};
   if (first_entry == Entry::missing || second_entry == Entry::missing) {
     const bool first_moves = second_entry == Entry::missing;
-    if (auto error =
-            file_ops().rename_no_replace(first_moves ? first : second, first_moves ? second : first)) {
+    if (auto error = ops.rename_no_replace(first_moves ? first : second, first_moves ? second : first)) {
       return failed(error);
     }
     return {};
   }
-  return exchange(folders->mods, first, second);
+  return exchange(ops, folders->mods, first, second);
 }
 
 }  // namespace korvash

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -11,7 +12,7 @@ namespace korvash {
 // version's place in one step, and can give it back. When only one of the folders exists it takes the
 // other's name. All or nothing: a failure leaves both folders where they were. Holds the state's read
 // lock for its whole run.
-Result<> swap_mod_folders(const State& state, std::string profile, std::string mod_id,
+Result<> swap_mod_folders(const State& state, FileOps& ops, std::string profile, std::string mod_id,
                           std::string other_mod_id);
 
 }  // namespace korvash

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -11,7 +12,7 @@ namespace korvash {
 // only then is its staging folder deleted. A failed withdrawal is the reply and keeps the staging
 // folder; so is a failed deletion, after which what could not be deleted stays. The manifest is the
 // front end's to change.
-Result<> uninstall_mod(const State& state, std::string profile, std::string mod_id);
-Result<> uninstall_map(const State& state, std::string profile, std::string mod_id);
+Result<> uninstall_mod(const State& state, FileOps& ops, std::string profile, std::string mod_id);
+Result<> uninstall_map(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 }  // namespace korvash

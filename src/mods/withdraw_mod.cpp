@@ -80,8 +80,9 @@ bool is_copy(const std::string& name, const ModNames& names) {
 
 }  // namespace
 
-Result<> withdraw_mod(const LauncherState& state, const std::string& profile, const std::string& mod_id) {
-  auto folders = resolve_mod_folders(state, profile, mod_id);
+Result<> withdraw_mod(const LauncherState& state, FileOps& ops, const std::string& profile,
+                      const std::string& mod_id) {
+  auto folders = resolve_mod_folders(state, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(state, profile);
   if (!path_exists(game)) return {};
@@ -94,14 +95,15 @@ Result<> withdraw_mod(const LauncherState& state, const std::string& profile, co
   std::ranges::copy_if(*listed, std::back_inserter(copies),
                        [&](const auto& name) { return is_copy(name, names); });
 
-  return remove_all_or_nothing(game, copies);
+  return remove_all_or_nothing(ops, game, copies);
 }
 
-Result<> disable_mod(const State& state, std::string profile, std::string mod_id) {
-  return withdraw_mod(*state.read(), profile, mod_id);
+Result<> disable_mod(const State& state, FileOps& ops, std::string profile, std::string mod_id) {
+  return withdraw_mod(*state.read(), ops, profile, mod_id);
 }
 
-Result<> disable_mod_file(const State& state, std::string profile, std::string mod_id, std::string filename) {
+Result<> disable_mod_file(const State& state, FileOps& ops, std::string profile, std::string mod_id,
+                          std::string filename) {
   auto locked = state.read();
   // The mod id names nothing here, but a value the page should never send is refused all the same.
   if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
@@ -109,9 +111,7 @@ Result<> disable_mod_file(const State& state, std::string profile, std::string m
   if (auto ready = require_launcher_folders(*locked); !ready) return fail(ready.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return {};
-
-  auto& ops = file_ops();
-  KeptOriginals originals(game);
+  KeptOriginals originals(ops, game);
   if (!is_archive_name(lower_case(filename))) {
     if (!path_exists(game / filename)) return {};
     if (auto error = ops.remove(game / filename)) return fail(removal_failure(filename, error));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "main/state.hpp"
+#include "mods/file_ops.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {
@@ -11,14 +12,16 @@ namespace korvash {
 // deleted only once every one of them could be moved; the game's originals that copies replaced come
 // back. The mod's names come from its staging folder, else from its entry in the edition's manifest.
 // The game's own base archive is never removed.
-Result<> disable_mod(const State& state, std::string profile, std::string mod_id);
+Result<> disable_mod(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 // The same for a caller that holds the state's lock already.
-Result<> withdraw_mod(const LauncherState& state, const std::string& profile, const std::string& mod_id);
+Result<> withdraw_mod(const LauncherState& state, FileOps& ops, const std::string& profile,
+                      const std::string& mod_id);
 
 // Removes the game-folder copies of one file: an archive under any of its load-order names, any other
 // file under its own name, and puts back the game's originals they had replaced. Copies removed before
 // a failure stay removed.
-Result<> disable_mod_file(const State& state, std::string profile, std::string mod_id, std::string filename);
+Result<> disable_mod_file(const State& state, FileOps& ops, std::string profile, std::string mod_id,
+                          std::string filename);
 
 }  // namespace korvash

@@ -21,16 +21,14 @@ std::vector<std::string> manifest_file_names(const std::filesystem::path& mods_f
   return names;
 }
 
-Result<> remove_all_or_nothing(const std::filesystem::path& folder, const std::vector<std::string>& names) {
-  MoveAsideBackup backup(folder);
+Result<> remove_all_or_nothing(FileOps& ops, const std::filesystem::path& folder,
+                               const std::vector<std::string>& names) {
+  MoveAsideBackup backup(ops, folder);
   for (const auto& name : names) {
-    if (auto error = backup.move_aside(name)) {
-      backup.restore();
-      return fail(removal_failure(name, error));
-    }
+    if (auto error = backup.move_aside(name)) return fail(removal_failure(name, error));
   }
   backup.discard();
-  KeptOriginals originals(folder);
+  KeptOriginals originals(ops, folder);
   for (const auto& name : names) originals.put_back(name);
   return {};
 }

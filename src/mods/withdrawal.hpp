@@ -20,7 +20,8 @@ std::vector<std::string> manifest_file_names(const std::filesystem::path& mods_f
 // Removes the named files of `folder`, all or nothing: each goes aside first, and all are deleted only
 // once every one of them could be moved; then the originals they had replaced come back. A failure
 // names the file that could not be moved.
-Result<> remove_all_or_nothing(const std::filesystem::path& folder, const std::vector<std::string>& names);
+Result<> remove_all_or_nothing(FileOps& ops, const std::filesystem::path& folder,
+                               const std::vector<std::string>& names);
 
 // The player's text for a file that could not be removed: the game holding it is the usual cause.
 std::string removal_failure(const std::string& name, const std::error_code& error);

@@ -8,6 +8,7 @@
 
 #include "platform/os_error.hpp"
 #include "utils/body_to_file.hpp"
+#include "utils/cancelled.hpp"
 #include "utils/io_error.hpp"
 #include "utils/progress_info.hpp"
 
@@ -39,7 +40,7 @@ std::string body_failure(const BodyFailure& failure, const std::string& url, con
     case BodyFault::cancelled:
       break;
   }
-  return "CANCELLED";
+  return kCancelled;
 }
 
 // `progress_info` after every piece: `current` never passes a total the answer gives.

@@ -16,10 +16,6 @@
 namespace korvash {
 namespace {
 
-// Large blocks, read one ahead of the digest: hashing, not reading, then sets the pace. A file of one
-// block or less is read on the caller's thread, as starting a helper would cost more than it saves.
-constexpr std::size_t read_block_size = 1 << 20;
-
 struct DigestContextFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
@@ -42,26 +38,21 @@ std::string openssl_error_text() {
   return text.data();
 }
 
-bool fits_one_block(std::FILE* file) {
-  struct stat status {};
-  return ::fstat(::fileno(file), &status) == 0 && status.st_size <= static_cast<off_t>(read_block_size);
-}
-
 // Feeds the whole file to the digest, reading on this thread. The buffer is not cleared first: it is
 // only ever read where a read filled it.
-std::error_code digest_directly(std::FILE* file, EVP_MD_CTX* context) {
-  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(read_block_size);
+std::error_code digest_directly(std::FILE* file, EVP_MD_CTX* context, std::size_t read_size) {
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(read_size);
   for (;;) {
-    const std::size_t size = std::fread(buffer.get(), 1, read_block_size, file);
+    const std::size_t size = std::fread(buffer.get(), 1, read_size, file);
     if (std::ferror(file) != 0) return {errno, std::system_category()};
     EVP_DigestUpdate(context, buffer.get(), size);
     // A short read is the end of the file.
-    if (size < read_block_size) return {};
+    if (size < read_size) return {};
   }
 }
 
-std::error_code digest_reading_ahead(std::FILE* file, EVP_MD_CTX* context) {
-  BlockReader reader(file, read_block_size);
+std::error_code digest_reading_ahead(std::FILE* file, EVP_MD_CTX* context, std::size_t read_size) {
+  BlockReader reader(file, read_size);
   for (;;) {
     const auto block = reader.next();
     if (!block) return block.error();
@@ -70,30 +61,52 @@ std::error_code digest_reading_ahead(std::FILE* file, EVP_MD_CTX* context) {
   }
 }
 
+std::string profile_failure_text(HashingStep step, const std::filesystem::path& path,
+                                 const std::string& reason) {
+  if (step == HashingStep::open)
+    return fmt::format("Failed to open `{}` for hashing.\n{}", path.string(), reason);
+  return fmt::format("Error reading `{}` for hashing.\n{}", path.string(), reason);
+}
+
+// Large blocks, read one ahead of the digest: hashing, not reading, then sets the pace.
+constexpr HashingStyle profile_hashing{
+    .read_size = 1 << 20, .read_ahead = true, .refuse_folders = false, .failure_text = profile_failure_text};
+
 }  // namespace
 
-Result<std::string> file_sha256(const std::filesystem::path& path) {
+Result<std::string> file_sha256(const std::filesystem::path& path, const HashingStyle& style) {
+  const auto failure = [&](HashingStep step, const std::string& reason) {
+    return fail(style.failure_text(step, path, reason));
+  };
   auto file = open_file_for_read(path);
-  if (!file) {
-    return fail(fmt::format("Failed to open `{}` for hashing.\n{}", path.string(),
-                            platform::os_error_text(file.error())));
+  if (!file) return failure(HashingStep::open, platform::os_error_text(file.error()));
+  struct stat opened {};
+  const bool known = ::fstat(::fileno(file->get()), &opened) == 0;
+  if (style.refuse_folders) {
+    if (!known) return failure(HashingStep::open, platform::last_os_error_text());
+    // A folder opens for reading here, but it is not a file that can be hashed.
+    if (S_ISDIR(opened.st_mode)) return failure(HashingStep::open, platform::os_error_text(EISDIR));
   }
   DigestContext context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-    return fail(fmt::format("Error reading `{}` for hashing.\n{}", path.string(), openssl_error_text()));
+    return failure(HashingStep::start_digest, openssl_error_text());
   }
-  // The size only picks the way of reading; either reads to the end, however long the file is by then.
-  const std::error_code error = fits_one_block(file->get())
-                                    ? digest_directly(file->get(), context.get())
-                                    : digest_reading_ahead(file->get(), context.get());
-  if (error) {
-    return fail(
-        fmt::format("Error reading `{}` for hashing.\n{}", path.string(), platform::os_error_text(error)));
-  }
+  // A file of one block or less is read on the caller's thread, as starting a helper would cost more than
+  // it saves. The size only picks the way of reading; either reads to the end, however long the file is
+  // by then.
+  const bool one_block = known && opened.st_size <= static_cast<off_t>(style.read_size);
+  const std::error_code error = style.read_ahead && !one_block
+                                    ? digest_reading_ahead(file->get(), context.get(), style.read_size)
+                                    : digest_directly(file->get(), context.get(), style.read_size);
+  if (error) return failure(HashingStep::read, platform::os_error_text(error));
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   EVP_DigestFinal_ex(context.get(), digest.data(), &length);
   return lower_hex(digest.data(), length);
+}
+
+Result<std::string> file_sha256(const std::filesystem::path& path) {
+  return file_sha256(path, profile_hashing);
 }
 
 }  // namespace korvash

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "utils/app_handle.hpp"
+#include "utils/core_events.hpp"
 
 namespace korvash {
 
@@ -42,11 +43,9 @@ void from_json(const Json& json, ProgressInfo& info) {
   json.at("current").get_to(info.current);
 }
 
-inline constexpr const char* progress_event = "progress_info";
-
 // Sends `progress_info` to the page; without an application handle there is no one to tell.
 inline void emit_progress(AppHandle* app, const ProgressInfo& info) {
-  if (app != nullptr) app->emit(progress_event, nlohmann::ordered_json(info));
+  if (app != nullptr) app->emit(kProgressInfoEvent.name, nlohmann::ordered_json(info));
 }
 
 }  // namespace korvash

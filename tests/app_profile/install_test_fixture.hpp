@@ -31,7 +31,9 @@ class InstallTest : public ::testing::Test {
     return profile().download_and_install(app, {server.url(path)}, sig_urls, cancel);
   }
   KorvashProfile profile() {
-    return KorvashProfile(install_path, temp, {&launcher, &pool, public_key}, default_install_path);
+    return KorvashProfile(install_path, temp,
+                          {.launcher = &launcher, .blocking_pool = &pool, .public_key = public_key},
+                          default_install_path);
   }
 
   void serve(const std::string& path, std::string body) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvash::k7 {
@@ -91,9 +92,9 @@ TEST_F(KorvashProfileTest, InstallPathThatIsNotTextFails) {
 
 TEST_F(KorvashProfileTest, MissingGameHasNoVersionAndTriesNothing) {
   KorvashProfile profile(folder / "gone", folder / "Temp");
-  ::testing::internal::CaptureStdout();
+  testing::LogCapture log;
   auto version = profile.detect_installed_version();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(log.text(), "");
   EXPECT_EQ(version, Result<std::optional<std::string>>(std::nullopt));
 }
 

@@ -11,6 +11,7 @@
 #include "app_profile/k7/korvash_profile.hpp"
 #include "main/running_games.hpp"
 #include "support/game_launcher_double.hpp"
+#include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_game.hpp"
 
@@ -29,17 +30,19 @@ constexpr const char* kAutoexec = "set upd_checkForUpdates false\n";
 // run again. Like the registry's own callback it forgets the game's entry, after noting what it was.
 class CallbackProbe {
  public:
+  explicit CallbackProbe(RunningGames& games) : games_(games) {}
+
   GameExitCallback callback() {
     struct Release {
       CallbackProbe* probe;
       ~Release() { probe->released_ = true; }
     };
     return [this, release = std::make_unique<Release>(this)] {
-      entry_at_exit_ = RUNNING_GAMES.find(kProfile);
+      entry_at_exit_ = games_.find(kProfile);
       if (const auto* handle = entry_at_exit_ ? std::get_if<Handle>(&*entry_at_exit_) : nullptr) {
         handle_pid_at_exit_ = pid_behind(handle->value);
       }
-      RUNNING_GAMES.forget(kProfile);
+      games_.forget(kProfile);
       ++runs_;
     };
   }
@@ -66,6 +69,7 @@ class CallbackProbe {
     return -1;
   }
 
+  RunningGames& games_;
   std::atomic<int> runs_ = 0;
   std::atomic<bool> released_ = false;
   std::optional<GameProcess> entry_at_exit_;
@@ -74,19 +78,18 @@ class CallbackProbe {
 
 class LaunchTest : public ::testing::Test {
  protected:
-  ~LaunchTest() override { RUNNING_GAMES.forget(kProfile); }
-
-  // Launches with the output to the standard stream kept in `printed`.
+  // Launches with the lines it logged kept in `printed`.
   Result<> launch(const KorvashProfile& profile) {
-    ::testing::internal::CaptureStdout();
+    testing::LogCapture log;
     auto launched = profile.launch(kProfile, probe.callback());
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = log.text();
     return launched;
   }
 
   testing::TempFolder folder;
   fs::path install = folder / "Korvash CE";
-  CallbackProbe probe;
+  RunningGames games;
+  CallbackProbe probe{games};
   std::string printed;
 };
 
@@ -103,7 +106,7 @@ TEST_P(LaunchLayoutTest, GameRunsInItsFolderWithAutoexecReplacedAndItsExitIsRepo
   testing::write_file(game_dir / "game/autoexec.cfg", "set upd_checkForUpdates true\r\nbind F1 quit\r\n");
   testing::install_test_game(exe, "exit 7");
 
-  ASSERT_EQ(launch(KorvashProfile(install, folder / "Temp")), Result<>());
+  ASSERT_EQ(launch(KorvashProfile(install, folder / "Temp", {.running_games = &games})), Result<>());
   EXPECT_EQ(printed, "Launching game from: " + exe.string() + "\n");
   EXPECT_EQ(read_file(game_dir / "game/autoexec.cfg"), kAutoexec);
 
@@ -113,7 +116,7 @@ TEST_P(LaunchLayoutTest, GameRunsInItsFolderWithAutoexecReplacedAndItsExitIsRepo
   const auto starts = testing::game_starts(game_dir);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(probe.entry_at_exit(), GameProcess(Pid{static_cast<std::uint32_t>(starts[0])}));
-  EXPECT_EQ(RUNNING_GAMES.find(kProfile), std::nullopt);
+  EXPECT_EQ(games.find(kProfile), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LaunchLayoutTest,
@@ -134,8 +137,9 @@ class LaunchFailureTest : public LaunchTest, public ::testing::WithParamInterfac
 TEST_P(LaunchFailureTest, RecordsNothingAndDropsTheCallbackUnrun) {
   GetParam().arrange(install);
 
-  EXPECT_EQ(launch(KorvashProfile(install, folder / "Temp")), std::unexpected(std::string(GetParam().error)));
-  EXPECT_EQ(RUNNING_GAMES.find(kProfile), std::nullopt);
+  EXPECT_EQ(launch(KorvashProfile(install, folder / "Temp", {.running_games = &games})),
+            std::unexpected(std::string(GetParam().error)));
+  EXPECT_EQ(games.find(kProfile), std::nullopt);
   EXPECT_TRUE(probe.released());
   EXPECT_EQ(probe.runs(), 0);
   if (GetParam().autoexec_written) {
@@ -161,7 +165,9 @@ class ElevatedLaunchTest : public LaunchTest {
  protected:
   ElevatedLaunchTest() { launcher.requires_elevation = true; }
 
-  KorvashProfile profile() { return KorvashProfile(install, folder / "Temp", {.launcher = &launcher}); }
+  KorvashProfile profile() {
+    return KorvashProfile(install, folder / "Temp", {.launcher = &launcher, .running_games = &games});
+  }
 
   GameLauncherDouble launcher;
 };
@@ -192,7 +198,7 @@ TEST_F(ElevatedLaunchTest, DeclinedPromptFailsWithItsCodeAndRecordsNothing) {
 
   EXPECT_EQ(launch(profile()),
             std::unexpected(std::string("Failed to launch the game with elevation (Windows error 1223).")));
-  EXPECT_EQ(RUNNING_GAMES.find(kProfile), std::nullopt);
+  EXPECT_EQ(games.find(kProfile), std::nullopt);
   EXPECT_TRUE(launcher.started_ids().empty());
   EXPECT_TRUE(probe.released());
   EXPECT_EQ(probe.runs(), 0);
@@ -204,9 +210,9 @@ TEST_F(LaunchTest, GameThatCannotBeWatchedIsEndedAndForgotten) {
   testing::install_test_game(install / "korvash.exe", "run");
 
   EXPECT_EQ(
-      launch(KorvashProfile(install, folder / "Temp", {.launcher = &launcher})),
+      launch(KorvashProfile(install, folder / "Temp", {.launcher = &launcher, .running_games = &games})),
       std::unexpected(std::string("Failed to launch game: Resource temporarily unavailable (os error 11)")));
-  EXPECT_EQ(RUNNING_GAMES.find(kProfile), std::nullopt);
+  EXPECT_EQ(games.find(kProfile), std::nullopt);
   EXPECT_TRUE(probe.released());
   EXPECT_EQ(probe.runs(), 0);
   // Ended and reaped: the id names no process any more.

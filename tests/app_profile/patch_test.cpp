@@ -12,6 +12,7 @@
 
 #include "app_profile/k7/korvash_profile.hpp"
 #include "support/failing_answer.hpp"
+#include "support/log_capture.hpp"
 #include "support/loopback_http_server.hpp"
 #include "support/progress_events.hpp"
 #include "support/published_edition.hpp"
@@ -161,9 +162,9 @@ TEST_F(PatchTest, AFileLongerThanItsListedSizeIsSkippedWithoutReadingOn) {
        {"chunked.bin", content, std::nullopt, 10, Answer{.body = content, .framing = BodyFraming::chunked}},
        {"endless.bin", "0123456789", std::nullopt, std::nullopt, Answer{.framing = BodyFraming::endless}}});
 
-  ::testing::internal::CaptureStderr();
+  testing::LogCapture log;
   const auto result = patch(url);
-  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  const std::string diagnostics = log.text();
   ASSERT_TRUE(result) << result.error();
   EXPECT_THAT(result->repaired, ElementsAre("fine.txt"));
   EXPECT_THAT(result->skipped, UnorderedElementsAre("announced.bin", "chunked.bin", "endless.bin"));
@@ -187,9 +188,9 @@ TEST_F(PatchTest, SkipsAFileTheServerDoesNotOffer) {
                             {"gone.txt", "2", std::nullopt, std::nullopt, Answer{.status = 404}},
                             {"three.txt", "3"}});
 
-  ::testing::internal::CaptureStderr();
+  testing::LogCapture log;
   const auto result = patch(url);
-  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  const std::string diagnostics = log.text();
   ASSERT_TRUE(result) << result.error();
   EXPECT_THAT(result->repaired, UnorderedElementsAre("one.txt", "three.txt"));
   EXPECT_THAT(result->skipped, ElementsAre("gone.txt"));
@@ -249,9 +250,9 @@ TEST_F(PatchTest, DownloadWithTheWrongDigestIsSkippedAndTheOldFileKept) {
   testing::write_file(game / "a.txt", "old");
   const auto url = publish({{"a.txt", "expected", std::nullopt, std::nullopt, Answer{.body = "tampered"}}});
 
-  ::testing::internal::CaptureStderr();
+  testing::LogCapture log;
   const auto result = patch(url);
-  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  const std::string diagnostics = log.text();
   EXPECT_EQ(result, (PatchResult{{}, {"a.txt"}}));
   EXPECT_THAT(diagnostics, HasSubstr("[patch_update] Hash mismatch for `a.txt` (expected " +
                                      testing::sha256_hex("expected") + ", got " +
@@ -286,9 +287,9 @@ TEST_F(PatchTest, RefusedPathsComeFirstUnderSkippedAndAreNeverFetched) {
   const auto url = publish(
       {{"../outside.txt", "evil"}, {"gone.txt", "2", std::nullopt, std::nullopt, Answer{.status = 410}}});
 
-  ::testing::internal::CaptureStderr();
+  testing::LogCapture log;
   const auto result = patch(url);
-  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  const std::string diagnostics = log.text();
   EXPECT_EQ(result, (PatchResult{{}, {"../outside.txt", "gone.txt"}}));
   EXPECT_THAT(diagnostics, HasSubstr("Completed with 2 file(s) skipped: ../outside.txt, gone.txt\n"));
   EXPECT_THAT(file_requests(), ElementsAre("GET /lr1/x86_64/files/gone.txt"));

@@ -6,6 +6,7 @@
 #include "app_profile/k7/korvash_profile.hpp"
 #include "platform/windows_command_line.hpp"
 #include "support/fake_process_launcher.hpp"
+#include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvash::k7 {
@@ -39,11 +40,11 @@ InstallerRun installer_run(const testing::FakeProcessLauncher::ElevatedRun& run)
 
 class PrerequisitesTest : public ::testing::Test {
  protected:
-  // Runs the installation and gives what it wrote on standard output.
+  // Runs the installation and gives the lines it logged.
   std::string install_runtimes() {
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(profile.install_runtime_dependencies(), Result<>());
-    return ::testing::internal::GetCapturedStdout();
+    testing::LogCapture log;
+    profile.install_runtime_dependencies();
+    return log.text();
   }
   std::vector<InstallerRun> installer_runs() const {
     std::vector<InstallerRun> runs;
@@ -66,7 +67,7 @@ class PrerequisitesTest : public ::testing::Test {
   fs::path unpacked = temp / "directx_redist";
   testing::FakeProcessLauncher launcher;
   TaskRuntime pool;
-  KorvashProfile profile{install, temp, {&launcher, &pool, ""}};
+  KorvashProfile profile{install, temp, {.launcher = &launcher, .blocking_pool = &pool, .public_key = ""}};
 };
 
 TEST_F(PrerequisitesTest, SaysForEachMissingRuntimeThatItsInstallerIsNotThere) {

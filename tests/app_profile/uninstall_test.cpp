@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app_profile/k7/korvash_profile.hpp"
+#include "support/log_capture.hpp"
 #include "support/loopback_http_server.hpp"
 #include "support/published_edition.hpp"
 #include "support/temp_folder.hpp"
@@ -107,9 +108,9 @@ TEST_F(UninstallTest, PrefersTheRemoteManifestToTheInstalledCopy) {
                       testing::manifest_text({{"korvash.exe", "exe"}, {"player.txt", ""}}));
   testing::write_file(game / "player.txt", "keep");
 
-  ::testing::internal::CaptureStderr();
+  testing::LogCapture log;
   EXPECT_EQ(uninstall(publish(game_files)), Result<>());
-  EXPECT_THAT(::testing::internal::GetCapturedStderr(), Not(HasSubstr("fallback")));
+  EXPECT_THAT(log.text(), Not(HasSubstr("fallback")));
   EXPECT_EQ(tree_of(install),
             (std::vector<std::string>{"Korvash - A Withered Vow/", "Korvash - A Withered Vow/player.txt"}));
 }
@@ -123,10 +124,9 @@ TEST_F(UninstallTest, FallsBackToTheInstalledCopy) {
     install_game();
     testing::write_file(game / "manifest.json", testing::manifest_text(game_files));
 
-    ::testing::internal::CaptureStderr();
+    testing::LogCapture log;
     EXPECT_EQ(uninstall(url), Result<>());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[manifest] Using local manifest.json as fallback.\n");
+    EXPECT_EQ(log.text(), "[manifest] Using local manifest.json as fallback.\n");
     EXPECT_FALSE(fs::exists(install));
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/utf8_text.hpp"
+#include "support/log_capture.hpp"
 #include "support/pe_builder.hpp"
 #include "support/temp_folder.hpp"
 
@@ -55,9 +56,9 @@ struct Detection {
 class VersionDetectionTest : public ::testing::Test {
  protected:
   Detection detect(const std::optional<std::filesystem::path>& documents_dir) {
-    ::testing::internal::CaptureStdout();
+    testing::LogCapture log;
     auto version = detect_version(exe, documents_dir);
-    return {std::move(version), ::testing::internal::GetCapturedStdout()};
+    return {std::move(version), log.text()};
   }
   Detection detect() { return detect(documents); }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "main/command_table.hpp"
-#include "main/shell_flags.hpp"
 #include "support/rendezvous.hpp"
 #include "support/reply_capture.hpp"
 #include "support/temp_folder.hpp"
@@ -34,8 +33,9 @@ class DispatcherTest : public ::testing::Test {
   }
 
   StatePtr state = std::make_shared<State>();
+  ServicesPtr services = std::make_shared<Services>();
   TaskRuntime runtime;
-  Dispatcher dispatcher{state, runtime};
+  Dispatcher dispatcher{state, services, runtime};
 };
 
 TEST_F(DispatcherTest, TableHoldsEveryCommandOnceWithItsPlace) {
@@ -152,7 +152,7 @@ TEST_F(DispatcherTest, DispatcherAnswersItsOwnCommands) {
 
   EXPECT_EQ(call("set_updating_launcher", json::object()), json(nullptr));
   EXPECT_EQ(call("set_updating_launcher", json::object()), json(nullptr));
-  EXPECT_TRUE(UPDATING_LAUNCHER.load());
+  EXPECT_TRUE(services->updating_launcher.load());
 }
 
 TEST_F(DispatcherTest, SuppliedValuesAreNeverTakenFromTheMessage) {
@@ -174,7 +174,7 @@ void to_json(json& out, const Nested& nested) {
 
 TEST_F(DispatcherTest, ReplyObjectsCarryTheirKeysInByteOrderAtEveryDepth) {
   std::vector<Command> table = {command("nested", Runs::in_place, [] { return Result<Nested>(Nested{}); })};
-  Dispatcher own{state, runtime, table};
+  Dispatcher own{state, services, runtime, table};
   auto reply = call(own, "nested", json::object());
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->dump(), R"({"a":{"b":[{"k1":0,"k2":0}],"y":1},"z":2})");
@@ -188,7 +188,7 @@ TEST_F(DispatcherTest, TaskCommandsRunSideBySideAndInPlaceCommandsAnswerMeanwhil
           arg::string("url")),
       command("quick", Runs::in_place, [] { return Result<std::string>("here"); }),
   };
-  Dispatcher own{state, runtime, table};
+  Dispatcher own{state, services, runtime, table};
 
   ReplyCapture first, second;
   own.handle_invoke({"slow", json{{"url", "a"}}, nullptr, first.handle()});
@@ -205,7 +205,7 @@ TEST_F(DispatcherTest, BodyErrorsAreRejectionsCarryingTheirTextUnchanged) {
   std::vector<Command> table = {
       command("cancelled", Runs::task, [] { return Result<>(fail("CANCELLED")); }),
   };
-  Dispatcher own{state, runtime, table};
+  Dispatcher own{state, services, runtime, table};
   EXPECT_EQ(call(own, "cancelled", json::object()), std::unexpected(json("CANCELLED")));
 }
 

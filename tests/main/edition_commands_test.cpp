@@ -56,6 +56,7 @@ class EditionCommandsTest : public ::testing::Test {
   testing::LoopbackHttpServer server;
   std::string manifest_url;
   State state;
+  Services services;
   std::shared_ptr<testing::RecordingAppHandle> app = std::make_shared<testing::RecordingAppHandle>();
 };
 
@@ -67,8 +68,9 @@ TEST_F(EditionCommandsTest, CancelTaskSetsTheFlagThroughTheTable) {
   const auto shared = std::shared_ptr<State>(&state, [](State*) {});
   const nlohmann::json no_arguments = nlohmann::json::object();
   AppHandlePtr handle = app;
+  const ServicesPtr no_services;
 
-  EXPECT_EQ(row->run({"cancel_task", no_arguments, shared, handle}), CommandOutcome(nullptr));
+  EXPECT_EQ(row->run({"cancel_task", no_arguments, shared, no_services, handle}), CommandOutcome(nullptr));
   EXPECT_TRUE(cancel_flag());
   EXPECT_EQ(cancel_task(state), Result<>());
   EXPECT_TRUE(cancel_flag());
@@ -76,18 +78,20 @@ TEST_F(EditionCommandsTest, CancelTaskSetsTheFlagThroughTheTable) {
 
 TEST_F(EditionCommandsTest, PatchClearsALeftoverCancelAndRuns) {
   set_cancel_flag(true);
-  EXPECT_EQ(patch_update(state, app, "Korvash", "latest", manifest_url), (PatchResult{}));
+  EXPECT_EQ(patch_update(state, services, app, "Korvash", "latest", manifest_url), (PatchResult{}));
   EXPECT_FALSE(cancel_flag());
 }
 
 TEST_F(EditionCommandsTest, InstallAndPatchClearTheFlagEvenForAnUnknownApp) {
   set_cancel_flag(true);
-  EXPECT_EQ(download_and_install(state, app, "Other", "latest", {"http://127.0.0.1:1/x.tar.gz"}, {}),
-            fail("Unknown app profile `Other`."));
+  EXPECT_EQ(
+      download_and_install(state, services, app, "Other", "latest", {"http://127.0.0.1:1/x.tar.gz"}, {}),
+      fail("Unknown app profile `Other`."));
   EXPECT_FALSE(cancel_flag());
 
   set_cancel_flag(true);
-  EXPECT_EQ(patch_update(state, app, "Other", "latest", manifest_url), fail("Unknown app profile `Other`."));
+  EXPECT_EQ(patch_update(state, services, app, "Other", "latest", manifest_url),
+            fail("Unknown app profile `Other`."));
   EXPECT_FALSE(cancel_flag());
   EXPECT_THAT(server.requests(), ::testing::IsEmpty());
 }
@@ -100,7 +104,7 @@ TEST_F(EditionCommandsTest, CancelTaskStopsARunningPatch) {
       Answer{.body = std::string(4096, 'x'), .framing = BodyFraming::stalled, .declared_length = 1 << 30});
   auto cancelling = std::make_shared<CancellingAppHandle>(state);
 
-  EXPECT_EQ(patch_update(state, cancelling, "Korvash", "latest", server.url("/slow/manifest.json")),
+  EXPECT_EQ(patch_update(state, services, cancelling, "Korvash", "latest", server.url("/slow/manifest.json")),
             fail("CANCELLED"));
   // Nothing clears the flag after a cancel; the next start does.
   EXPECT_TRUE(cancel_flag());
@@ -108,16 +112,17 @@ TEST_F(EditionCommandsTest, CancelTaskStopsARunningPatch) {
 
 TEST_F(EditionCommandsTest, VerifyLeavesTheFlagAlone) {
   set_cancel_flag(true);
-  EXPECT_EQ(verify_files(state, app, "Korvash", "latest", manifest_url), false);
+  EXPECT_EQ(verify_files(state, services, app, "Korvash", "latest", manifest_url), false);
   EXPECT_TRUE(cancel_flag());
-  EXPECT_EQ(verify_files(state, app, "Other", "latest", manifest_url), fail("Unknown app profile `Other`."));
+  EXPECT_EQ(verify_files(state, services, app, "Other", "latest", manifest_url),
+            fail("Unknown app profile `Other`."));
 }
 
 TEST_F(EditionCommandsTest, UninstallDropsTheRecordedVersionAndSaves) {
   state.write()->settings.profile_versions = {{"latest", "1.2.3.4"}, {"beta", "0.9"}};
   set_cancel_flag(true);
 
-  EXPECT_EQ(uninstall(state, "Korvash", "latest", manifest_url), Result<>());
+  EXPECT_EQ(uninstall(state, services, "Korvash", "latest", manifest_url), Result<>());
   EXPECT_FALSE(fs::exists(game));
   EXPECT_EQ(state.read()->settings.profile_versions, (ProfileTextMap{{"beta", "0.9"}}));
   EXPECT_EQ(
@@ -127,7 +132,7 @@ TEST_F(EditionCommandsTest, UninstallDropsTheRecordedVersionAndSaves) {
 }
 
 TEST_F(EditionCommandsTest, UninstallWithoutARecordStillSaves) {
-  EXPECT_EQ(uninstall(state, "Korvash", "latest", manifest_url), Result<>());
+  EXPECT_EQ(uninstall(state, services, "Korvash", "latest", manifest_url), Result<>());
   EXPECT_EQ(read_file(settings_path()),
             R"({"download_location":"","initialized":false,"profile_locations":{},"profile_versions":{}})");
 }
@@ -135,8 +140,8 @@ TEST_F(EditionCommandsTest, UninstallWithoutARecordStillSaves) {
 TEST_F(EditionCommandsTest, FailedUninstallKeepsTheSettings) {
   state.write()->settings.profile_versions = {{"beta", "0.9"}};
 
-  EXPECT_EQ(uninstall(state, "Korvash", "beta", manifest_url), fail("Game is not installed."));
-  EXPECT_EQ(uninstall(state, "Other", "beta", manifest_url), fail("Unknown app profile `Other`."));
+  EXPECT_EQ(uninstall(state, services, "Korvash", "beta", manifest_url), fail("Game is not installed."));
+  EXPECT_EQ(uninstall(state, services, "Other", "beta", manifest_url), fail("Unknown app profile `Other`."));
   EXPECT_EQ(state.read()->settings.profile_versions, (ProfileTextMap{{"beta", "0.9"}}));
   EXPECT_FALSE(fs::exists(settings_path()));
 }

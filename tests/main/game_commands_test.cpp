@@ -7,6 +7,7 @@
 
 #include "app_profile/k7/korvash_profile.hpp"
 #include "main/dispatcher.hpp"
+#include "main/editions.hpp"
 #include "main/profile_resolution.hpp"
 #include "main/running_games.hpp"
 #include "support/game_launcher_double.hpp"
@@ -32,7 +33,7 @@ class GameCommandsTest : public ::testing::Test {
   GameCommandsTest() { testing::set_launcher_folders(*state, folder / "local"); }
   // A failed test leaves no game running.
   ~GameCommandsTest() override {
-    for (auto edition : kEditionIds) (void)stop_game(std::string(edition));
+    for (const auto& edition : kEditions) (void)stop_game(*services, std::string(edition.profile_id));
   }
 
   fs::path game_folder(const std::string& profile) const {
@@ -41,7 +42,9 @@ class GameCommandsTest : public ::testing::Test {
   void install_game(const std::string& profile, std::string_view behaviour) const {
     testing::install_test_game(game_folder(profile) / "korvash.exe", behaviour);
   }
-  Result<> launch_game(const std::string& profile) { return launch(*state, app, "Korvash", profile); }
+  Result<> launch_game(const std::string& profile) {
+    return launch(*state, *services, app, "Korvash", profile);
+  }
 
   // The game-exited events so far, once at least `count` have come.
   std::vector<json> exits_after(std::size_t count) const {
@@ -50,32 +53,33 @@ class GameCommandsTest : public ::testing::Test {
   }
 
   long game_id(const std::string& profile) const {
-    auto entry = RUNNING_GAMES.find(profile);
+    auto entry = services->running_games->find(profile);
     return entry && std::holds_alternative<Pid>(*entry) ? std::get<Pid>(*entry).id : -1;
   }
 
   testing::TempFolder folder;
   StatePtr state = std::make_shared<State>();
+  ServicesPtr services = std::make_shared<Services>();
   std::shared_ptr<testing::RecordingAppHandle> app = std::make_shared<testing::RecordingAppHandle>();
 };
 
 TEST_F(GameCommandsTest, StopGameEndsTheGameWithWhatItStartedAndGameExitedFollows) {
-  EXPECT_EQ(is_game_running("latest"), false);
+  EXPECT_EQ(is_game_running(*services, "latest"), false);
   install_game("latest", "child");
 
   ASSERT_EQ(launch_game("latest"), kStopped);
-  EXPECT_EQ(is_game_running("latest"), true);
+  EXPECT_EQ(is_game_running(*services, "latest"), true);
   ASSERT_TRUE(eventually([&] { return fs::exists(game_folder("latest") / "child.pid"); }));
   testing::ProcessWatch game(game_id("latest"));
   testing::ProcessWatch child(std::stol(testing::read_file(game_folder("latest") / "child.pid")));
   ASSERT_TRUE(game.valid() && child.valid());
 
-  EXPECT_EQ(stop_game("latest"), kStopped);
-  EXPECT_EQ(is_game_running("latest"), false);
+  EXPECT_EQ(stop_game(*services, "latest"), kStopped);
+  EXPECT_EQ(is_game_running(*services, "latest"), false);
   EXPECT_TRUE(game.ends());
   EXPECT_TRUE(child.ends());
   EXPECT_EQ(exits_after(1), std::vector<json>{"latest"});
-  EXPECT_EQ(stop_game("latest"), kNothingToStop);
+  EXPECT_EQ(stop_game(*services, "latest"), kNothingToStop);
 }
 
 TEST_F(GameCommandsTest, GameThatEndsByItselfIsForgottenAndReportedWhileAnotherEditionRunsOn) {
@@ -85,11 +89,11 @@ TEST_F(GameCommandsTest, GameThatEndsByItselfIsForgottenAndReportedWhileAnotherE
 
   ASSERT_EQ(launch_game("latest"), kStopped);
   EXPECT_EQ(exits_after(1), std::vector<json>{"latest"});
-  EXPECT_EQ(is_game_running("latest"), false);
-  EXPECT_EQ(stop_game("latest"), kNothingToStop);
+  EXPECT_EQ(is_game_running(*services, "latest"), false);
+  EXPECT_EQ(stop_game(*services, "latest"), kNothingToStop);
 
-  EXPECT_EQ(is_game_running("beta"), true);
-  EXPECT_EQ(stop_game("beta"), kStopped);
+  EXPECT_EQ(is_game_running(*services, "beta"), true);
+  EXPECT_EQ(stop_game(*services, "beta"), kStopped);
   EXPECT_EQ(exits_after(2), (std::vector<json>{"latest", "beta"}));
 }
 
@@ -97,7 +101,7 @@ TEST_F(GameCommandsTest, EditionLaunchedTwiceBackToBackStartsOneGame) {
   install_game("latest", "run");
   install_game("beta", "run");
   TaskRuntime runtime;
-  Dispatcher dispatcher(state, runtime);
+  Dispatcher dispatcher(state, services, runtime);
   const auto send = [&](testing::ReplyCapture& capture, const char* profile) {
     dispatcher.handle_invoke(
         {"launch", json{{"appName", "Korvash"}, {"profile", profile}}, app, capture.handle()});
@@ -115,24 +119,24 @@ TEST_F(GameCommandsTest, EditionLaunchedTwiceBackToBackStartsOneGame) {
 
   ASSERT_TRUE(eventually([&] { return !testing::game_starts(game_folder("latest")).empty(); }));
   EXPECT_EQ(launch_game("latest"), kAlreadyRunning);
-  EXPECT_EQ(stop_game("latest"), kStopped);
-  EXPECT_EQ(stop_game("beta"), kStopped);
+  EXPECT_EQ(stop_game(*services, "latest"), kStopped);
+  EXPECT_EQ(stop_game(*services, "beta"), kStopped);
   exits_after(2);
   EXPECT_EQ(testing::game_starts(game_folder("latest")).size(), 1u);
 }
 
 TEST_F(GameCommandsTest, StartUnderWayRefusesAnotherButIsNoEntry) {
   install_game("legacy", "run");
-  ASSERT_TRUE(RUNNING_GAMES.begin_start("legacy"));
+  ASSERT_TRUE(services->running_games->begin_start("legacy"));
 
   EXPECT_EQ(launch_game("legacy"), kAlreadyRunning);
-  EXPECT_EQ(is_game_running("legacy"), false);
-  EXPECT_EQ(stop_game("legacy"), kNothingToStop);
+  EXPECT_EQ(is_game_running(*services, "legacy"), false);
+  EXPECT_EQ(stop_game(*services, "legacy"), kNothingToStop);
   EXPECT_FALSE(fs::exists(game_folder("legacy") / "game/autoexec.cfg"));
 
-  RUNNING_GAMES.end_start("legacy");
+  services->running_games->end_start("legacy");
   EXPECT_EQ(launch_game("legacy"), kStopped);
-  EXPECT_EQ(is_game_running("legacy"), true);
+  EXPECT_EQ(is_game_running(*services, "legacy"), true);
 }
 
 struct FailedLaunchCase {
@@ -146,9 +150,9 @@ class FailedLaunchTest : public GameCommandsTest, public ::testing::WithParamInt
 // Run twice: a failure must not leave the start marked either.
 TEST_P(FailedLaunchTest, LeavesNoEntryBehind) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_EQ(launch(*state, app, GetParam().app_name, "latest"),
+    EXPECT_EQ(launch(*state, *services, app, GetParam().app_name, "latest"),
               std::unexpected(std::string(GetParam().error)));
-    EXPECT_EQ(is_game_running("latest"), false);
+    EXPECT_EQ(is_game_running(*services, "latest"), false);
   }
   EXPECT_TRUE(app->events().empty());
 }
@@ -164,18 +168,17 @@ TEST_F(GameCommandsTest, ElevatedGameIsEndedThroughItsHandle) {
   install_game("beta", "run");
   testing::GameLauncherDouble launcher;
   launcher.requires_elevation = true;
-  const k7::KorvashProfile profile(game_folder("beta"), folder / "Temp", {.launcher = &launcher});
+  const k7::KorvashProfile profile(game_folder("beta"), folder / "Temp",
+                                   {.launcher = &launcher, .running_games = services->running_games.get()});
 
-  ::testing::internal::CaptureStdout();
-  const auto launched = profile.launch("beta", on_game_exit(app, "beta"));
-  ::testing::internal::GetCapturedStdout();
+  const auto launched = profile.launch("beta", on_game_exit(services->running_games, app, "beta"));
   ASSERT_EQ(launched, kStopped);
-  auto entry = RUNNING_GAMES.find("beta");
+  auto entry = services->running_games->find("beta");
   ASSERT_TRUE(entry && std::holds_alternative<Handle>(*entry));
   testing::ProcessWatch game(launcher.started_ids().at(0));
 
-  EXPECT_EQ(stop_game("beta"), kStopped);
-  EXPECT_EQ(is_game_running("beta"), false);
+  EXPECT_EQ(stop_game(*services, "beta"), kStopped);
+  EXPECT_EQ(is_game_running(*services, "beta"), false);
   EXPECT_TRUE(game.ends());
   EXPECT_EQ(exits_after(1), std::vector<json>{"beta"});
 }

@@ -31,6 +31,7 @@ class LocationCommandsTest : public ::testing::Test {
   TempFolder folder;
   fs::path base = folder / "local";
   State state;
+  Services services;
 };
 
 TEST_F(LocationCommandsTest, ProfileLocationIsProbedStoredAndSaved) {
@@ -143,9 +144,9 @@ TEST_F(LocationCommandsTest, IsDirEmpty) {
 
 TEST_F(LocationCommandsTest, EditionCommandsNameAWrongAppName) {
   const auto refused = fail("Unknown app profile `korvash`.");
-  EXPECT_EQ(exists(state, "korvash", "latest"), refused);
-  EXPECT_EQ(reveal_folder(state, "korvash", "latest"), refused);
-  EXPECT_EQ(get_install_path(state, "korvash", "latest"), refused);
+  EXPECT_EQ(exists(state, services, "korvash", "latest"), refused);
+  EXPECT_EQ(reveal_folder(state, services, "korvash", "latest"), refused);
+  EXPECT_EQ(get_install_path(state, services, "korvash", "latest"), refused);
 }
 
 TEST_F(LocationCommandsTest, EditionCommandsAskTheProfile) {
@@ -153,10 +154,11 @@ TEST_F(LocationCommandsTest, EditionCommandsAskTheProfile) {
   write_file(game / "korvash.exe", "MZ");
   ASSERT_TRUE(set_profile_location(state, "legacy", (folder / "elsewhere").string()));
 
-  EXPECT_EQ(exists(state, "Korvash", "legacy"), true);
-  EXPECT_EQ(get_install_path(state, "Korvash", "legacy"), game.string());
-  EXPECT_EQ(exists(state, "Korvash", "latest"), false);
-  EXPECT_EQ(reveal_folder(state, "Korvash", "latest"), fail("The install folder no longer exists on disk."));
+  EXPECT_EQ(exists(state, services, "Korvash", "legacy"), true);
+  EXPECT_EQ(get_install_path(state, services, "Korvash", "legacy"), game.string());
+  EXPECT_EQ(exists(state, services, "Korvash", "latest"), false);
+  EXPECT_EQ(reveal_folder(state, services, "Korvash", "latest"),
+            fail("The install folder no longer exists on disk."));
 }
 
 }  // namespace

@@ -49,19 +49,21 @@ void give_folders(State& state) {
 
 TEST(GetProfile, OnlyTheExactAppNameIsKnown) {
   State state;
+  Services services;
   give_folders(state);
   for (std::string name : {"korvash", "KORVASH", "Korvash ", ""}) {
-    EXPECT_EQ(get_profile(state, name, "latest").error(), "Unknown app profile `" + name + "`.");
+    EXPECT_EQ(get_profile(state, services, name, "latest").error(), "Unknown app profile `" + name + "`.");
   }
-  EXPECT_TRUE(get_profile(state, "Korvash", "latest"));
+  EXPECT_TRUE(get_profile(state, services, "Korvash", "latest"));
 }
 
 TEST(GetProfile, AnIdThatWouldNameAnotherFolderIsRefused) {
   State state;
+  Services services;
   state.write()->base_dir = "/local";
   using namespace std::string_literals;
   for (const std::string& id : {""s, "."s, ".."s, "/"s, "../.."s, "a/b"s, "a\\b"s, "C:x"s, "a\0b"s}) {
-    const auto profile = get_profile(state, "Korvash", id);
+    const auto profile = get_profile(state, services, "Korvash", id);
     ASSERT_FALSE(profile) << id;
     EXPECT_TRUE(profile.error().starts_with("Invalid profile id ")) << profile.error();
   }
@@ -71,15 +73,17 @@ TEST(GetProfile, AnIdThatWouldNameAnotherFolderIsRefused) {
 // uninstall must never reach.
 TEST(GetProfile, RefusesUntilInitHasFixedTheFolders) {
   State state;
-  EXPECT_EQ(get_profile(state, "Korvash", "legacy").error(),
+  Services services;
+  EXPECT_EQ(get_profile(state, services, "Korvash", "legacy").error(),
             "The launcher has not finished starting: its folders are not known yet. Try again in a moment.");
 }
 
 TEST(GetProfile, KeepsItsFolderWhenTheLocationChangesLater) {
   State state;
+  Services services;
   give_folders(state);
   state.write()->settings.profile_locations["beta"] = "/first";
-  auto profile = get_profile(state, "Korvash", "beta");
+  auto profile = get_profile(state, services, "Korvash", "beta");
   state.write()->settings.profile_locations["beta"] = "/second";
   EXPECT_EQ(profile.value()->get_install_path(), "/first");
 }

@@ -4,7 +4,6 @@
 
 #include <variant>
 
-#include "main/shell_flags.hpp"
 #include "support/recording_app_handle.hpp"
 
 namespace korvash {
@@ -20,43 +19,38 @@ using ShellInput = std::variant<std::string_view, TrayClick, WindowEvent, Second
 
 const std::vector<std::string> kBroughtBack = {"show_window", "unminimize_window", "focus_window"};
 
-// The flags are process-wide: every test starts from the launcher's start state and leaves it so.
 class ShellHandlersTest : public ::testing::Test {
  protected:
-  ShellHandlersTest() { reset_flags(); }
-  ~ShellHandlersTest() override { reset_flags(); }
-  static void reset_flags() {
-    NOTIFICATIONS_ENABLED = true;
-    UPDATING_LAUNCHER = false;
-  }
-
   // The handler's answer: true lets the event take its default course.
   bool deliver(const ShellInput& input) {
     return std::visit(
         [&](const auto& value) {
           using Kind = std::decay_t<decltype(value)>;
           if constexpr (std::is_same_v<Kind, WindowEvent>) {
-            return handle_window_event(app, "main", value);
+            return handle_window_event(services, app, "main", value);
           } else if constexpr (std::is_same_v<Kind, SecondStart>) {
             on_second_instance(app);
           } else if constexpr (std::is_same_v<Kind, ToastClick>) {
             on_toast_activated(app);
-          } else {
+          } else if constexpr (std::is_same_v<Kind, TrayClick>) {
             handle_tray_event(app, value);
+          } else {
+            handle_tray_event(services, app, value);
           }
           return true;
         },
         input);
   }
 
+  Services services;
   testing::RecordingAppHandle app;
 };
 
 struct ShellCase {
   const char* name;
   ShellInput input;
-  bool updating = false;           // UPDATING_LAUNCHER before
-  bool notifications = true;       // NOTIFICATIONS_ENABLED before
+  bool updating = false;           // the updating flag before
+  bool notifications = true;       // the notifications switch before
   std::vector<std::string> calls;  // the handle's calls, in order
   std::vector<std::pair<std::string, json>> events;
   bool notifications_after = true;
@@ -69,16 +63,16 @@ class ShellEventTest : public ShellHandlersTest, public ::testing::WithParamInte
 
 TEST_P(ShellEventTest, EventLeadsToItsActions) {
   const auto& c = GetParam();
-  UPDATING_LAUNCHER = c.updating;
-  NOTIFICATIONS_ENABLED = c.notifications;
+  services.updating_launcher = c.updating;
+  services.notifications_enabled = c.notifications;
 
   EXPECT_EQ(deliver(c.input), c.default_course);
   EXPECT_EQ(app.calls(), c.calls);
   std::vector<std::pair<std::string, json>> events;
   for (const auto& event : app.events()) events.emplace_back(event.name, event.payload);
   EXPECT_EQ(events, c.events);
-  EXPECT_EQ(NOTIFICATIONS_ENABLED.load(), c.notifications_after);
-  EXPECT_EQ(UPDATING_LAUNCHER.load(), c.updating);
+  EXPECT_EQ(services.notifications_enabled.load(), c.notifications_after);
+  EXPECT_EQ(services.updating_launcher.load(), c.updating);
 }
 
 using namespace std::string_view_literals;
@@ -114,8 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                   .default_course = false},
         ShellCase{
             .name = "CloseRequestWhileUpdating", .input = WindowEvent::close_requested, .updating = true},
-        ShellCase{.name = "Focused", .input = WindowEvent::focused},
-        ShellCase{.name = "Destroyed", .input = WindowEvent::destroyed},
         ShellCase{.name = "SecondStart", .input = SecondStart{}, .calls = kBroughtBack},
         ShellCase{.name = "ToastClick", .input = ToastClick{}, .calls = kBroughtBack}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -138,7 +130,7 @@ TEST_F(ShellHandlersTest, NotificationsSwitchToggledTwiceComesBackOn) {
   EXPECT_EQ(app.payloads("notifications-toggled"), (std::vector<json>{false, true}));
   EXPECT_EQ(app.calls(), (std::vector<std::string>{"set_tray_item_checked notifications false",
                                                    "set_tray_item_checked notifications true"}));
-  EXPECT_TRUE(NOTIFICATIONS_ENABLED.load());
+  EXPECT_TRUE(services.notifications_enabled.load());
 }
 
 TEST_F(ShellHandlersTest, ToastShowsBothTextsAndItsClickBringsTheWindowBack) {
@@ -147,7 +139,7 @@ TEST_F(ShellHandlersTest, ToastShowsBothTextsAndItsClickBringsTheWindowBack) {
   EXPECT_EQ(shared->calls(),
             std::vector<std::string>{"show_notification Update ready|Beta Test Client <1.2> & more"});
 
-  // Clicked after the call that showed it has returned, as a toast clicked after its thread ended.
+  // Clicked after the call that showed it has returned.
   shared->click_notification(0);
   std::vector<std::string> expected = {"show_notification Update ready|Beta Test Client <1.2> & more"};
   expected.insert(expected.end(), kBroughtBack.begin(), kBroughtBack.end());

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
-#include "main/shell_flags.hpp"
 #include "main/shell_handlers.hpp"
 #include "support/recording_app_handle.hpp"
-#include "support/rendezvous.hpp"
 
 namespace korvash {
 namespace {
@@ -17,9 +14,7 @@ using nlohmann::json;
 
 class TrayCommandsTest : public ::testing::Test {
  protected:
-  TrayCommandsTest() { NOTIFICATIONS_ENABLED = true; }
-  ~TrayCommandsTest() override { NOTIFICATIONS_ENABLED = true; }
-
+  Services services;
   std::shared_ptr<testing::RecordingAppHandle> app = std::make_shared<testing::RecordingAppHandle>();
 };
 
@@ -56,35 +51,28 @@ INSTANTIATE_TEST_SUITE_P(Names, TrayPlayTest,
 TEST_F(TrayCommandsTest, FailedTrayUpdateIsNoError) {
   app->fail_calls({"set_tray_item_enabled", "set_tray_item_checked"});
   EXPECT_EQ(set_tray_play_enabled(app, "beta", true), Result<>());
-  EXPECT_EQ(set_tray_notifications_label(app, false), Result<>());
-  EXPECT_FALSE(NOTIFICATIONS_ENABLED.load());
+  EXPECT_EQ(set_tray_notifications_label(services, app, false), Result<>());
+  EXPECT_FALSE(services.notifications_enabled.load());
 }
 
 TEST_F(TrayCommandsTest, NotificationsLabelSetsSwitchAndMarkWithoutAnEventAndAClickTurnsItBack) {
-  EXPECT_EQ(set_tray_notifications_label(app, false), Result<>());
-  EXPECT_FALSE(NOTIFICATIONS_ENABLED.load());
+  EXPECT_EQ(set_tray_notifications_label(services, app, false), Result<>());
+  EXPECT_FALSE(services.notifications_enabled.load());
   EXPECT_EQ(app->calls(), std::vector<std::string>{"set_tray_item_checked notifications false"});
   EXPECT_TRUE(app->events().empty());
 
-  handle_tray_event(*app, std::string_view("notifications"));
-  EXPECT_TRUE(NOTIFICATIONS_ENABLED.load());
+  handle_tray_event(services, *app, std::string_view("notifications"));
+  EXPECT_TRUE(services.notifications_enabled.load());
   EXPECT_EQ(app->payloads("notifications-toggled"), std::vector<json>{true});
 }
 
-TEST_F(TrayCommandsTest, EachNotificationIsShownOnItsOwnThreadAfterTheCommandReturned) {
-  // Both toasts and this test meet while the toasts are being shown: only possible when each toast
-  // has a thread of its own and neither command waited for its toast.
-  auto all_in = std::make_shared<testing::Rendezvous>(3);
-  app->set_on_show_notification([all_in] { all_in->arrive_and_wait(); });
-
+TEST_F(TrayCommandsTest, EachNotificationIsHandedToTheHandleInTurnAndAFailedOneIsNoError) {
+  app->fail_calls({"show_notification"});
   EXPECT_EQ(show_notification(app, "Download finished", "Community Edition"), Result<>());
   EXPECT_EQ(show_notification(app, "Update available", "Legacy Client"), Result<>());
-  ASSERT_TRUE(all_in->arrive_and_wait());
 
-  auto calls = app->calls();
-  std::ranges::sort(calls);
-  EXPECT_EQ(calls, (std::vector<std::string>{"show_notification Download finished|Community Edition",
-                                             "show_notification Update available|Legacy Client"}));
+  EXPECT_EQ(app->calls(), (std::vector<std::string>{"show_notification Download finished|Community Edition",
+                                                    "show_notification Update available|Legacy Client"}));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class VersionCommandsTest : public ::testing::Test {
 
   testing::TempFolder folder;
   State state;
+  Services services;
 };
 
 TEST_F(VersionCommandsTest, InstalledVersionIsTheNonEmptyRecord) {
@@ -51,15 +52,15 @@ TEST_F(VersionCommandsTest, SaveRecordsAnyTextForAnyAppName) {
 TEST_F(VersionCommandsTest, DetectReturnsTheRecordWithoutLookingAtTheDisk) {
   record("legacy", "0.9.0.0");
   install_game("Korvash Legacy");
-  EXPECT_EQ(detect_installed_version(state, "Korvash", "legacy"), Version("0.9.0.0"));
+  EXPECT_EQ(detect_installed_version(state, services, "Korvash", "legacy"), Version("0.9.0.0"));
   // The record is found before the app name is resolved.
-  EXPECT_EQ(detect_installed_version(state, "other", "legacy"), Version("0.9.0.0"));
+  EXPECT_EQ(detect_installed_version(state, services, "other", "legacy"), Version("0.9.0.0"));
   EXPECT_FALSE(fs::exists(settings_path()));
 }
 
 TEST_F(VersionCommandsTest, DetectWithoutRecordOrFilesRecordsNothing) {
   record("beta", "");
-  EXPECT_EQ(detect_installed_version(state, "Korvash", "beta"), Version(std::nullopt));
+  EXPECT_EQ(detect_installed_version(state, services, "Korvash", "beta"), Version(std::nullopt));
   EXPECT_EQ(versions(), (ProfileTextMap{{"beta", ""}}));
   EXPECT_FALSE(fs::exists(settings_path()));
 }
@@ -67,14 +68,15 @@ TEST_F(VersionCommandsTest, DetectWithoutRecordOrFilesRecordsNothing) {
 TEST_F(VersionCommandsTest, DetectRecordsAndSavesWhatTheFilesShow) {
   record("latest", "");
   install_game("Korvash CE");
-  EXPECT_EQ(detect_installed_version(state, "Korvash", "latest"), Version("3.1.4.1"));
+  EXPECT_EQ(detect_installed_version(state, services, "Korvash", "latest"), Version("3.1.4.1"));
   EXPECT_EQ(read_file(settings_path()),
             R"({"download_location":"","initialized":false,"profile_locations":{},)"
             R"("profile_versions":{"latest":"3.1.4.1"}})");
 }
 
 TEST_F(VersionCommandsTest, DetectWithoutRecordResolvesTheAppName) {
-  EXPECT_EQ(detect_installed_version(state, "korvash", "latest"), fail("Unknown app profile `korvash`."));
+  EXPECT_EQ(detect_installed_version(state, services, "korvash", "latest"),
+            fail("Unknown app profile `korvash`."));
 }
 
 }  // namespace

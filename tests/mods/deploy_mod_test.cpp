@@ -19,10 +19,12 @@ class DeployModTest : public ModFolderTest {
   // Through a command row like the table's, so that an absent and a null filter are read as the page
   // sends them.
   CommandOutcome call_enable_mod(const json& arguments) {
-    auto row = command("enable_mod", Runs::in_place, enable_mod, arg::state, arg::string("profile"),
-                       arg::string("modId"), arg::u32("loadOrder"), arg::strings_or_null("filenames"));
+    auto row =
+        command("enable_mod", Runs::in_place, enable_mod, arg::state, arg::file_ops, arg::string("profile"),
+                arg::string("modId"), arg::u32("loadOrder"), arg::strings_or_null("filenames"));
+    const ServicesPtr services = std::make_shared<Services>();
     const AppHandlePtr no_app;
-    return row.run(CommandInput{"enable_mod", arguments, shared_state, no_app});
+    return row.run(CommandInput{"enable_mod", arguments, shared_state, services, no_app});
   }
 };
 
@@ -64,7 +66,7 @@ TEST_F(DeployModTest, ReplacedXmlFilesAreReportedAndArchivesGetTheirOrderedNames
   place("settings.xml", "old settings");
   place("resources3-HD.k7z", "earlier copy");
 
-  auto reply = enable_mod(state, "latest", "hd", 3, std::nullopt);
+  auto reply = enable_mod(state, *file_ops, "latest", "hd", 3, std::nullopt);
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(*reply, std::vector<std::string>{"settings.xml"});
   // What the copies replaced is kept, to come back when the mod is withdrawn.
@@ -78,34 +80,35 @@ TEST_F(DeployModTest, ReplacedXmlFilesAreReportedAndArchivesGetTheirOrderedNames
 TEST_F(DeployModTest, OneFileOfAnyKindIsDeployedByEnableModFileOnly) {
   stage("cool", "readme.txt", "read me");
   stage("cool", "cool.k7z", "archive");
-  ASSERT_TRUE(enable_mod(state, "latest", "cool", 1, std::nullopt));
+  ASSERT_TRUE(enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt));
   EXPECT_EQ(game_files(), (Files{{"cool-1.k7z", "archive"}}));
 
-  EXPECT_EQ(*enable_mod_file(state, "latest", "cool", "readme.txt", 1), std::vector<std::string>{});
-  EXPECT_EQ(*enable_mod_file(state, "latest", "cool", "readme.txt", 1),
+  EXPECT_EQ(*enable_mod_file(state, *file_ops, "latest", "cool", "readme.txt", 1),
+            std::vector<std::string>{});
+  EXPECT_EQ(*enable_mod_file(state, *file_ops, "latest", "cool", "readme.txt", 1),
             std::vector<std::string>{"readme.txt"});
-  EXPECT_EQ(*enable_mod_file(state, "latest", "cool", "cool.k7z", 7), std::vector<std::string>{});
+  EXPECT_EQ(*enable_mod_file(state, *file_ops, "latest", "cool", "cool.k7z", 7), std::vector<std::string>{});
   EXPECT_EQ(game_files(),
             (Files{{"cool-1.k7z", "archive"}, {"cool-7.k7z", "archive"}, {"readme.txt", "read me"}}));
-  EXPECT_EQ(enable_mod_file(state, "latest", "cool", "Missing.K7Z", 1).error(),
+  EXPECT_EQ(enable_mod_file(state, *file_ops, "latest", "cool", "Missing.K7Z", 1).error(),
             "File not found in staging: Missing.K7Z");
 }
 
 TEST_F(DeployModTest, MissingGameFolderIsMadeAndFolderErrorsHaveTheirTexts) {
   stage("cool", "cool.k7z", "archive");
   std::filesystem::remove_all(game.parent_path());
-  EXPECT_TRUE(enable_mod(state, "latest", "cool", 1, std::nullopt));
+  EXPECT_TRUE(enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt));
   EXPECT_EQ(game_files(), (Files{{"cool-1.k7z", "archive"}}));
 
-  EXPECT_EQ(enable_mod(state, "latest", "never", 1, std::nullopt).error(),
+  EXPECT_EQ(enable_mod(state, *file_ops, "latest", "never", 1, std::nullopt).error(),
             "Mod directory not found: " + (mods / "never").string());
   testing::write_file(mods / "flat", "a file where the staging folder should be");
-  EXPECT_EQ(enable_mod(state, "latest", "flat", 1, std::nullopt).error(),
+  EXPECT_EQ(enable_mod(state, *file_ops, "latest", "flat", 1, std::nullopt).error(),
             "Failed to read mod directory: Not a directory (os error 20)");
 
   testing::write_file(base / "blocked", "a file where the install folder should be");
   state.write()->settings.profile_locations["latest"] = (base / "blocked").string();
-  EXPECT_EQ(enable_mod_file(state, "latest", "cool", "cool.k7z", 1).error(),
+  EXPECT_EQ(enable_mod_file(state, *file_ops, "latest", "cool", "cool.k7z", 1).error(),
             "Failed to create game folder.\nNot a directory (os error 20)");
 }
 
@@ -117,8 +120,8 @@ TEST_F(DeployModTest, ACopyFailureUndoesTheCopiesBeforeItAndMakesNoMore) {
   const auto before = game_files();
 
   FailingFileOps ops(2, FailingFileOps::Kind::copy);
-  ScopedFileOps scoped(ops);
-  auto reply = enable_mod(state, "latest", "cool", 1, std::nullopt);
+  const auto scoped = use_file_ops(ops);
+  auto reply = enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt);
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(),
             "Failed to copy mod file '" + listed[1] + "' to game folder.\nInput/output error (os error 5)");
@@ -138,7 +141,7 @@ TEST_F(DeployModTest, EveryFailureOfEnableModPutsTheGameFolderBackByteForByte) {
 
   // Keeping the two replaced files and dropping the backup are cleanup: a failure there loses nothing.
   const int failures = expect_every_failure_rolls_back(
-      [&] { return enable_mod(state, "latest", "cool", 1, {}).has_value(); }, 5);
+      [&] { return enable_mod(state, *file_ops, "latest", "cool", 1, {}).has_value(); }, 5);
   EXPECT_GE(failures, 8);
   EXPECT_EQ(testing::read_file(game / "b.xml"), "new B");
   EXPECT_EQ(testing::read_file(game / "a-1.k7z"), "new A");
@@ -148,7 +151,7 @@ TEST_F(DeployModTest, EveryFailureOfEnableModFileKeepsTheFileItWouldReplace) {
   stage("cool", "readme.txt", "new");
   place("readme.txt", "old");
   const int failures = expect_every_failure_rolls_back(
-      [&] { return enable_mod_file(state, "latest", "cool", "readme.txt", 1).has_value(); });
+      [&] { return enable_mod_file(state, *file_ops, "latest", "cool", "readme.txt", 1).has_value(); });
   EXPECT_GE(failures, 4);
   EXPECT_EQ(testing::read_file(game / "readme.txt"), "new");
 }

@@ -38,14 +38,15 @@ TEST_F(GameFolderScanTest, OnlyArchivesThatLookLikeModsAreListed) {
 TEST_F(GameFolderScanTest, FilesTheManifestAccountsForAreNotUnknown) {
   InstalledMod hd{.id = "hd", .files = {{.filename = "ResourcesHD.k7z"}, {.filename = "hd.xml"}}};
   InstalledMod map{.id = "arena", .files = {{.filename = "resourcesArena.k7z"}}, .is_map = true};
-  ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {hd, map}, .ignored_files = {"resources7.k7z"}}));
+  ASSERT_TRUE(save_manifest_file(*file_ops, mods,
+                                 ModManifest{.mods = {hd, map}, .ignored_files = {"resources7.k7z"}}));
   for (const char* name :
        {"resources3-HD.k7z", "resourcesHD-3.k7z", "resourcesHD.k7z", "resourcesarena-12.k7z",
         "RESOURCES7.K7Z", "resources0.k7z", "resources1.k7z", "resourcesHDX.k7z"}) {
     place(name, "abc");
   }
 
-  auto unknown = detect_unknown_mods(state, "latest");
+  auto unknown = detect_unknown_mods(state, *file_ops, "latest");
   ASSERT_TRUE(unknown) << unknown.error();
   EXPECT_THAT(*unknown, UnorderedElementsAreArray(std::vector<UnknownModFile>{
                             {"resources1.k7z", kSha256OfAbc, 3}, {"resourcesHDX.k7z", kSha256OfAbc, 3}}));
@@ -54,7 +55,7 @@ TEST_F(GameFolderScanTest, FilesTheManifestAccountsForAreNotUnknown) {
 TEST_F(GameFolderScanTest, AMissingGameFolderHoldsNothing) {
   fs::remove_all(game);
   EXPECT_THAT(scan_game_mods(state, "latest").value(), IsEmpty());
-  EXPECT_THAT(detect_unknown_mods(state, "latest").value(), IsEmpty());
+  EXPECT_THAT(detect_unknown_mods(state, *file_ops, "latest").value(), IsEmpty());
 }
 
 TEST_F(GameFolderScanTest, AGameFolderThatCannotBeListedIsReported) {
@@ -62,7 +63,7 @@ TEST_F(GameFolderScanTest, AGameFolderThatCannotBeListedIsReported) {
   testing::write_file(game, "not a folder");
   const auto failure = fail("Failed to read game folder: Not a directory (os error 20)");
   EXPECT_EQ(scan_game_mods(state, "latest"), failure);
-  EXPECT_EQ(detect_unknown_mods(state, "latest"), failure);
+  EXPECT_EQ(detect_unknown_mods(state, *file_ops, "latest"), failure);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr const char* kImportedSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a
 class ImportModFilesTest : public ModFolderTest {
  protected:
   Result<std::vector<InstalledModFile>> import(std::vector<std::string> filenames) {
-    return import_mod_files(state, "latest", "custom-1", std::move(filenames));
+    return import_mod_files(state, *file_ops, "latest", "custom-1", std::move(filenames));
   }
 
   const fs::path staging = mods / "custom-1";
@@ -95,13 +95,13 @@ TEST_F(ImportModFilesTest, TheFailuresNameTheFile) {
   place("b.k7z", "b");
   {
     FailingFileOps ops(2, FailingFileOps::Kind::copy);
-    ScopedFileOps scoped(ops);
+    const auto scoped = use_file_ops(ops);
     EXPECT_THAT(import({"a.k7z", "b.k7z"}).error(),
                 StartsWith("Failed to copy b.k7z to staging.\nInput/output error (os error 5)"));
   }
   {
     FailingFileOps ops(2, FailingFileOps::Kind::rename);
-    ScopedFileOps scoped(ops);
+    const auto scoped = use_file_ops(ops);
     EXPECT_EQ(
         import({"a.k7z", "b.k7z"}),
         fail("Cannot remove 'b.k7z' from game folder: the file is locked by another process.\nClose the game "

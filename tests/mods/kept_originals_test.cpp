@@ -31,15 +31,15 @@ TEST_F(KeptOriginalsTest, AGameFileACopyReplacedComesBackByteForByteWhenTheCopyI
     Files after;
   };
   const Case cases[] = {
-      {"WholeMod", [&] { return enable_mod(state, "latest", "cool", 2, std::nullopt); },
-       [&] { return disable_mod(state, "latest", "cool"); }, untouched},
-      {"Uninstalled", [&] { return enable_mod(state, "latest", "cool", 2, std::nullopt); },
-       [&] { return uninstall_mod(state, "latest", "cool"); }, untouched},
-      {"OneFile", [&] { return enable_mod_file(state, "latest", "cool", "settings.xml", 2); },
-       [&] { return disable_mod_file(state, "latest", "cool", "settings.xml"); }, untouched},
+      {"WholeMod", [&] { return enable_mod(state, *file_ops, "latest", "cool", 2, std::nullopt); },
+       [&] { return disable_mod(state, *file_ops, "latest", "cool"); }, untouched},
+      {"Uninstalled", [&] { return enable_mod(state, *file_ops, "latest", "cool", 2, std::nullopt); },
+       [&] { return uninstall_mod(state, *file_ops, "latest", "cool"); }, untouched},
+      {"OneFile", [&] { return enable_mod_file(state, *file_ops, "latest", "cool", "settings.xml", 2); },
+       [&] { return disable_mod_file(state, *file_ops, "latest", "cool", "settings.xml"); }, untouched},
       {"WholeModThenOneFile",
-       [&] { return enable_mod(state, "latest", "cool", 2, std::nullopt); },
-       [&] { return disable_mod_file(state, "latest", "cool", "settings.xml"); },
+       [&] { return enable_mod(state, *file_ops, "latest", "cool", 2, std::nullopt); },
+       [&] { return disable_mod_file(state, *file_ops, "latest", "cool", "settings.xml"); },
        {{"cool-2.k7z", "the mod's archive"},
         {".korvash-originals/", ""},
         {".korvash-originals/cool-2.k7z", "an archive of the game"},
@@ -66,26 +66,26 @@ TEST_F(KeptOriginalsTest, AGameFileACopyReplacedComesBackByteForByteWhenTheCopyI
 TEST_F(KeptOriginalsTest, OnlyWhatWasThereBeforeTheCopiesIsKept) {
   stage("cool", "settings.xml", "cool's");
   stage("other", "settings.xml", "other's");
-  ASSERT_TRUE(enable_mod(state, "latest", "cool", 1, std::nullopt));
-  ASSERT_TRUE(enable_mod(state, "latest", "cool", 1, std::nullopt));
-  ASSERT_TRUE(disable_mod(state, "latest", "cool"));
+  ASSERT_TRUE(enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt));
+  ASSERT_TRUE(enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt));
+  ASSERT_TRUE(disable_mod(state, *file_ops, "latest", "cool"));
   EXPECT_EQ(game_files(), Files{}) << "nothing was there before the mod";
 
   place("settings.xml", kGameSettings);
-  ASSERT_TRUE(enable_mod(state, "latest", "cool", 1, std::nullopt));
-  ASSERT_TRUE(enable_mod(state, "latest", "cool", 1, std::nullopt));
-  ASSERT_TRUE(enable_mod(state, "latest", "other", 2, std::nullopt));
+  ASSERT_TRUE(enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt));
+  ASSERT_TRUE(enable_mod(state, *file_ops, "latest", "cool", 1, std::nullopt));
+  ASSERT_TRUE(enable_mod(state, *file_ops, "latest", "other", 2, std::nullopt));
   EXPECT_EQ(read_file(game / "settings.xml"), "other's");
-  ASSERT_TRUE(disable_mod(state, "latest", "other"));
+  ASSERT_TRUE(disable_mod(state, *file_ops, "latest", "other"));
   EXPECT_EQ(game_files(), (Files{{"settings.xml", kGameSettings}}));
 }
 
 TEST_F(KeptOriginalsTest, AMapThatReplacedOneOfTheGamesMapsGivesItBack) {
   place("maps/arena.map", kGameSettings);
   stage("arena", "arena.map", "the mod's arena");
-  ASSERT_TRUE(enable_map(state, "latest", "arena"));
+  ASSERT_TRUE(enable_map(state, *file_ops, "latest", "arena"));
   EXPECT_EQ(read_file(game / "maps/arena.map"), "the mod's arena");
-  ASSERT_TRUE(disable_map(state, "latest", "arena"));
+  ASSERT_TRUE(disable_map(state, *file_ops, "latest", "arena"));
   EXPECT_EQ(game_files(), (Files{{"maps/", ""}, {"maps/arena.map", kGameSettings}}));
 }
 

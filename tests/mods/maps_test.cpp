@@ -38,11 +38,11 @@ TEST_F(MapsTest, EveryStagedFileGoesIntoTheMapsFolderUnderItsOwnName) {
   write_file(mods / "arena" / "extras" / "inner.txt", "sub-folders are not entered");
   place("resources0.k7z", "base game");
 
-  ASSERT_TRUE(enable_map(state, "latest", "arena"));
+  ASSERT_TRUE(enable_map(state, *file_ops, "latest", "arena"));
   EXPECT_EQ(snapshot(maps), (Files{{"Arena.dat", "map"}, {"arena_preview.png", "preview"}}));
 
   stage("arena", "Arena.dat", "map, updated");
-  ASSERT_TRUE(enable_map(state, "latest", "arena"));
+  ASSERT_TRUE(enable_map(state, *file_ops, "latest", "arena"));
   EXPECT_EQ(game_files(), (Files{{"maps/", ""},
                                  {"maps/.korvash-originals/", ""},
                                  {"maps/.korvash-originals/Arena.dat", "map"},
@@ -59,7 +59,7 @@ TEST_F(MapsTest, WithdrawingTakesTheMapsFilesInAnyLetterCaseAndNothingElse) {
   in_maps("Arena2.dat", "another map");
   place("Arena.dat", "not in the maps folder");
 
-  ASSERT_TRUE(disable_map(state, "latest", "arena"));
+  ASSERT_TRUE(disable_map(state, *file_ops, "latest", "arena"));
   EXPECT_EQ(
       game_files(),
       (Files{{"maps/", ""}, {"maps/Arena2.dat", "another map"}, {"Arena.dat", "not in the maps folder"}}));
@@ -70,36 +70,36 @@ TEST_F(MapsTest, TheManifestNamesTheFilesOfAMapWhoseStagingFolderIsGone) {
   InstalledMod other{.id = "ARENA", .files = {{.filename = "other.dat"}}, .is_map = true};
   InstalledMod map{
       .id = "arena", .files = {{.filename = "Arena.dat"}, {.filename = "Preview.PNG"}}, .is_map = true};
-  ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {other, map}}));
+  ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{.mods = {other, map}}));
   in_maps("arena.dat", "deployed");
   in_maps("preview.png", "deployed");
   in_maps("other.dat", "other map");
 
-  ASSERT_TRUE(disable_map(state, "latest", "arena"));
+  ASSERT_TRUE(disable_map(state, *file_ops, "latest", "arena"));
   EXPECT_EQ(snapshot(maps), (Files{{"other.dat", "other map"}}));
 }
 
 TEST_F(MapsTest, WithoutAMapsFolderThereIsNothingToWithdraw) {
   stage("arena", "Arena.dat", "staged");
-  ASSERT_TRUE(disable_map(state, "latest", "arena"));
+  ASSERT_TRUE(disable_map(state, *file_ops, "latest", "arena"));
   EXPECT_FALSE(fs::exists(maps));
 }
 
 TEST_F(MapsTest, FolderErrorsHaveTheirTexts) {
   write_file(mods / "flat", "a file where the staging folder should be");
-  EXPECT_EQ(enable_map(state, "latest", "never").error(),
+  EXPECT_EQ(enable_map(state, *file_ops, "latest", "never").error(),
             "Map directory not found: " + (mods / "never").string());
-  EXPECT_EQ(enable_map(state, "latest", "flat").error(),
+  EXPECT_EQ(enable_map(state, *file_ops, "latest", "flat").error(),
             "Failed to read map directory: Not a directory (os error 20)");
   for (const auto& refused : {"..", "a/b", ""}) {
-    EXPECT_FALSE(enable_map(state, "latest", refused)) << refused;
-    EXPECT_FALSE(disable_map(state, "latest", refused)) << refused;
+    EXPECT_FALSE(enable_map(state, *file_ops, "latest", refused)) << refused;
+    EXPECT_FALSE(disable_map(state, *file_ops, "latest", refused)) << refused;
   }
 
   stage("arena", "Arena.dat", "staged");
   write_file(base / "blocked", "a file where the install folder should be");
   state.write()->settings.profile_locations["latest"] = (base / "blocked").string();
-  EXPECT_EQ(enable_map(state, "latest", "arena").error(),
+  EXPECT_EQ(enable_map(state, *file_ops, "latest", "arena").error(),
             "Failed to create maps folder.\nNot a directory (os error 20)");
 }
 
@@ -112,8 +112,8 @@ TEST_F(MapsTest, ACopyFailureNamesTheFileAndTakesBackTheCopiesBeforeIt) {
   const auto before = game_files();
 
   FailingFileOps ops(2, FailingFileOps::Kind::copy);
-  ScopedFileOps scoped(ops);
-  auto enabled = enable_map(state, "latest", "arena");
+  const auto scoped = use_file_ops(ops);
+  auto enabled = enable_map(state, *file_ops, "latest", "arena");
   ASSERT_FALSE(enabled);
   EXPECT_EQ(enabled.error(),
             "Failed to copy map file '" + listed[1] + "' to maps folder.\nInput/output error (os error 5)");
@@ -129,8 +129,8 @@ TEST_F(MapsTest, EveryFailureOfEnableMapPutsTheMapsFolderBackByteForByte) {
   in_maps("preview.png", "old preview");
   in_maps("other.dat", "other map");
 
-  const int failures =
-      expect_every_failure_rolls_back([&] { return enable_map(state, "latest", "arena").has_value(); });
+  const int failures = expect_every_failure_rolls_back(
+      [&] { return enable_map(state, *file_ops, "latest", "arena").has_value(); });
   EXPECT_GE(failures, 6);
   EXPECT_EQ(maps_files(), (Files{{"Arena.dat", std::string(100000, 'n')},
                                  {"arena.dat", "a file of another case stays"},
@@ -148,8 +148,8 @@ TEST_F(MapsTest, EveryFailureOfDisableMapBringsEveryFileBackByteForByte) {
   in_maps("empty.txt", "");
   in_maps("other.dat", "other map");
 
-  const int failures =
-      expect_every_failure_rolls_back([&] { return disable_map(state, "latest", "arena").has_value(); });
+  const int failures = expect_every_failure_rolls_back(
+      [&] { return disable_map(state, *file_ops, "latest", "arena").has_value(); });
   EXPECT_GE(failures, 4);
   EXPECT_EQ(maps_files(), (Files{{"other.dat", "other map"}}));
 }
@@ -163,8 +163,8 @@ TEST_F(MapsTest, AFileThatCannotBeMovedIsNamedAndEveryFileStays) {
   const auto before = game_files();
 
   FailingFileOps ops(2, FailingFileOps::Kind::rename);
-  ScopedFileOps scoped(ops);
-  auto withdrawn = disable_map(state, "latest", "arena");
+  const auto scoped = use_file_ops(ops);
+  auto withdrawn = disable_map(state, *file_ops, "latest", "arena");
   ASSERT_FALSE(withdrawn);
   EXPECT_EQ(withdrawn.error(),
             "Cannot remove '" + listed[1] +

@@ -46,7 +46,7 @@ class ModDownloadTest : public ModFolderTest {
   // the download returns, and the test fails.
   Result<std::string> download(const std::string& path, const std::string& filename = "cool.k7z") {
     auto running = std::async(std::launch::async, [&] {
-      return download_mod_file(app, state, "latest", "cool", server->url(path), filename);
+      return download_mod_file(app, state, *file_ops, "latest", "cool", server->url(path), filename);
     });
     if (running.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ADD_FAILURE() << "the download went on after the cancel";

@@ -35,18 +35,32 @@ struct NamedCall {
 // Every command that joins a mod id, with the value in the mod id's place.
 std::vector<NamedCall> mod_id_calls() {
   return {
-      {"get_mod_folder_path", [](auto& s, auto& v) { return error_of(get_mod_folder_path(s, "latest", v)); }},
-      {"reveal_mod_folder", [](auto& s, auto& v) { return error_of(reveal_mod_folder(s, "latest", v)); }},
-      {"delete_mod_files", [](auto& s, auto& v) { return error_of(delete_mod_files(s, "latest", v)); }},
-      {"enable_mod", [](auto& s, auto& v) { return error_of(enable_mod(s, "latest", v, 1, std::nullopt)); }},
+      {"get_mod_folder_path",
+       [](auto& s, auto& v) { return error_of(get_mod_folder_path(s, system_file_ops(), "latest", v)); }},
+      {"reveal_mod_folder",
+       [](auto& s, auto& v) { return error_of(reveal_mod_folder(s, system_file_ops(), "latest", v)); }},
+      {"delete_mod_files",
+       [](auto& s, auto& v) { return error_of(delete_mod_files(s, system_file_ops(), "latest", v)); }},
+      {"enable_mod",
+       [](auto& s, auto& v) {
+         return error_of(enable_mod(s, system_file_ops(), "latest", v, 1, std::nullopt));
+       }},
       {"enable_mod_file",
-       [](auto& s, auto& v) { return error_of(enable_mod_file(s, "latest", v, "a.k7z", 1)); }},
-      {"disable_mod", [](auto& s, auto& v) { return error_of(disable_mod(s, "latest", v)); }},
+       [](auto& s, auto& v) {
+         return error_of(enable_mod_file(s, system_file_ops(), "latest", v, "a.k7z", 1));
+       }},
+      {"disable_mod",
+       [](auto& s, auto& v) { return error_of(disable_mod(s, system_file_ops(), "latest", v)); }},
       {"disable_mod_file",
-       [](auto& s, auto& v) { return error_of(disable_mod_file(s, "latest", v, "a.k7z")); }},
-      {"reorder_mod", [](auto& s, auto& v) { return error_of(reorder_mod(s, "latest", v, 1, 2)); }},
+       [](auto& s, auto& v) {
+         return error_of(disable_mod_file(s, system_file_ops(), "latest", v, "a.k7z"));
+       }},
+      {"reorder_mod",
+       [](auto& s, auto& v) { return error_of(reorder_mod(s, system_file_ops(), "latest", v, 1, 2)); }},
       {"restore_mod_filenames",
-       [](auto& s, auto& v) { return error_of(restore_mod_filenames(s, "latest", v, 1)); }},
+       [](auto& s, auto& v) {
+         return error_of(restore_mod_filenames(s, system_file_ops(), "latest", v, 1));
+       }},
   };
 }
 
@@ -55,19 +69,27 @@ std::vector<NamedCall> file_name_calls() {
   return {
       {"enable_mod",
        [](auto& s, auto& v) {
-         return error_of(enable_mod(s, "latest", "cool", 1, {{"a.k7z", v}}));
+         return error_of(enable_mod(s, system_file_ops(), "latest", "cool", 1, {{"a.k7z", v}}));
        }},
       {"enable_mod_file",
-       [](auto& s, auto& v) { return error_of(enable_mod_file(s, "latest", "cool", v, 1)); }},
+       [](auto& s, auto& v) {
+         return error_of(enable_mod_file(s, system_file_ops(), "latest", "cool", v, 1));
+       }},
       {"disable_mod_file",
-       [](auto& s, auto& v) { return error_of(disable_mod_file(s, "latest", "cool", v)); }},
+       [](auto& s, auto& v) {
+         return error_of(disable_mod_file(s, system_file_ops(), "latest", "cool", v));
+       }},
   };
 }
 std::vector<NamedCall> profile_calls() {
   return {
-      {"get_mods_dir", [](auto& s, auto& v) { return error_of(get_mods_dir(s, v)); }},
-      {"delete_mod_files", [](auto& s, auto& v) { return error_of(delete_mod_files(s, v, "cool")); }},
-      {"enable_mod", [](auto& s, auto& v) { return error_of(enable_mod(s, v, "cool", 1, std::nullopt)); }},
+      {"get_mods_dir", [](auto& s, auto& v) { return error_of(get_mods_dir(s, system_file_ops(), v)); }},
+      {"delete_mod_files",
+       [](auto& s, auto& v) { return error_of(delete_mod_files(s, system_file_ops(), v, "cool")); }},
+      {"enable_mod",
+       [](auto& s, auto& v) {
+         return error_of(enable_mod(s, system_file_ops(), v, "cool", 1, std::nullopt));
+       }},
   };
 }
 
@@ -117,22 +139,22 @@ TEST_F(ModIdCheckTest, EveryRefusedFormLeavesTheFoldersAsTheyWere) {
 }
 
 TEST_F(ModIdCheckTest, TheRefusalNamesTheValue) {
-  EXPECT_EQ(get_mod_folder_path(state, "latest", "..").error(),
+  EXPECT_EQ(get_mod_folder_path(state, *file_ops, "latest", "..").error(),
             R"(Invalid mod id "..": it must be a single file or folder name.)");
-  EXPECT_EQ(disable_mod_file(state, "latest", "cool", std::string("a\0b", 3)).error(),
+  EXPECT_EQ(disable_mod_file(state, *file_ops, "latest", "cool", std::string("a\0b", 3)).error(),
             R"(Invalid file name "a\u0000b": it must be a single file or folder name.)");
-  EXPECT_EQ(get_mods_dir(state, "").error(),
+  EXPECT_EQ(get_mods_dir(state, *file_ops, "").error(),
             R"(Invalid profile id "": it must be a single file or folder name.)");
 }
 
 TEST_F(ModIdCheckTest, PlainNamesWithDotsSpacesAndOtherScriptsPass) {
   for (const std::string id : {"...", ".hidden", "my mod v1.2", "мод-é", "a..b"}) {
-    EXPECT_TRUE(get_mod_folder_path(state, "latest", id)) << id;
+    EXPECT_TRUE(get_mod_folder_path(state, *file_ops, "latest", id)) << id;
   }
 }
 
 TEST_F(ModIdCheckTest, AModIdNamingTheManifestCannotDeleteIt) {
-  EXPECT_EQ(delete_mod_files(state, "latest", "mods.json").error(),
+  EXPECT_EQ(delete_mod_files(state, *file_ops, "latest", "mods.json").error(),
             "Failed to delete mod files.\nNot a directory (os error 20)");
   EXPECT_EQ(read_file(mods / "mods.json"), "{}");
 }
@@ -144,9 +166,9 @@ TEST(ModCommandsBeforeInit, RefuseInsteadOfUsingTheWorkingFolder) {
   const State state;
   std::vector<std::optional<std::string>> errors;
   for (const auto& [name, call] : mod_id_calls()) errors.push_back(call(state, "cool"));
-  errors.push_back(error_of(get_mods_dir(state, "latest")));
+  errors.push_back(error_of(get_mods_dir(state, system_file_ops(), "latest")));
   errors.push_back(error_of(get_game_folder_path(state, "latest")));
-  errors.push_back(error_of(reveal_mod_folder(state, "latest", std::nullopt)));
+  errors.push_back(error_of(reveal_mod_folder(state, system_file_ops(), "latest", std::nullopt)));
   fs::current_path(previous);
 
   for (const auto& error : errors) {
@@ -172,16 +194,16 @@ class ModFoldersTest : public ::testing::Test {
 
 TEST_F(ModFoldersTest, ModsFolderIsMadeInTheLauncherFolderOnEveryCall) {
   const auto expected = base / "Korvash" / "Launcher" / "mods" / "latest";
-  EXPECT_EQ(*get_mods_dir(state, "latest"), expected.string());
+  EXPECT_EQ(*get_mods_dir(state, system_file_ops(), "latest"), expected.string());
   EXPECT_TRUE(fs::is_directory(expected));
   fs::remove_all(expected);
-  EXPECT_EQ(*get_mods_dir(state, "latest"), expected.string());
+  EXPECT_EQ(*get_mods_dir(state, system_file_ops(), "latest"), expected.string());
   EXPECT_TRUE(fs::is_directory(expected));
 }
 
 TEST_F(ModFoldersTest, ModsFolderErrorWhenItCannotBeMade) {
   testing::write_file(base / "Korvash" / "Launcher" / "mods", "a file in the folder's place");
-  EXPECT_EQ(get_mods_dir(state, "latest").error(),
+  EXPECT_EQ(get_mods_dir(state, system_file_ops(), "latest").error(),
             "Failed to create mods directory.\nNot a directory (os error 20)");
 }
 
@@ -210,7 +232,7 @@ TEST_F(ModFoldersTest, GameFolderFollowsTheStoredLocationElseTheEditionsDefault)
 
 TEST_F(ModFoldersTest, ModFolderPathOfAModNeverDownloadedIsNotMade) {
   const auto expected = base / "Korvash" / "Launcher" / "mods" / "latest" / "cool";
-  EXPECT_EQ(*get_mod_folder_path(state, "latest", "cool"), expected.string());
+  EXPECT_EQ(*get_mod_folder_path(state, system_file_ops(), "latest", "cool"), expected.string());
   EXPECT_FALSE(fs::exists(expected));
   EXPECT_TRUE(fs::is_directory(expected.parent_path()));
 }
@@ -219,17 +241,18 @@ TEST_F(ModFoldersTest, DeletingRemovesTheStagingFolderWithItsContentAndNothingEl
   const auto mods = base / "Korvash" / "Launcher" / "mods" / "latest";
   testing::write_file(mods / "cool" / "sub" / "a.k7z", "a");
   testing::write_file(mods / "other" / "b.k7z", "b");
-  ASSERT_TRUE(delete_mod_files(state, "latest", "cool"));
+  ASSERT_TRUE(delete_mod_files(state, system_file_ops(), "latest", "cool"));
   EXPECT_FALSE(fs::exists(mods / "cool"));
   EXPECT_EQ(read_file(mods / "other" / "b.k7z"), "b");
 
-  EXPECT_TRUE(delete_mod_files(state, "latest", "never-staged"));
-  EXPECT_TRUE(delete_mod_files(state, "beta", "cool"));
+  EXPECT_TRUE(delete_mod_files(state, system_file_ops(), "latest", "never-staged"));
+  EXPECT_TRUE(delete_mod_files(state, system_file_ops(), "beta", "cool"));
   EXPECT_TRUE(fs::is_directory(base / "Korvash" / "Launcher" / "mods" / "beta"));
 }
 
 TEST_F(ModFoldersTest, RevealingAMissingStagingFolderSaysSo) {
-  EXPECT_EQ(reveal_mod_folder(state, "latest", "cool").error(), "The mod folder does not exist on disk.");
+  EXPECT_EQ(reveal_mod_folder(state, system_file_ops(), "latest", "cool").error(),
+            "The mod folder does not exist on disk.");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(SaveManifestFile, ReplacesTheFileAndLeavesNothingElse) {
              R"({"version":1,"mods":[],"ignoredFiles":[")" + std::string(20000, 'x') + R"("]})");
   std::filesystem::create_directory(folder / "some-mod");
 
-  ASSERT_TRUE(save_manifest_file(folder.path(), sample_manifest()));
+  ASSERT_TRUE(save_manifest_file(system_file_ops(), folder.path(), sample_manifest()));
   EXPECT_EQ(read_file(folder / "mods.json"), kSampleText);
   EXPECT_THAT(entries_of(folder.path()), ElementsAre("mods.json", "some-mod"));
   EXPECT_EQ(load_manifest_or_default(folder.path()), sample_manifest());
@@ -164,7 +164,7 @@ TEST(SaveManifestFile, KeepsAnUnreadableListAsideBeforeReplacingIt) {
     TempFolder folder;
     write_file(mod_manifest_path(folder.path()), text);
     testing::LogCapture log;
-    ASSERT_TRUE(save_manifest_file(folder.path(), sample_manifest()));
+    ASSERT_TRUE(save_manifest_file(system_file_ops(), folder.path(), sample_manifest()));
 
     EXPECT_EQ(read_file(folder / "mods.json"), kSampleText);
     const auto entries = entries_of(folder.path());
@@ -190,7 +190,7 @@ TEST(SaveManifestFile, AFailedWriteKeepsThePreviousFile) {
   limit.rlim_cur = 4096;
   auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  auto saved = save_manifest_file(folder.path(), large);
+  auto saved = save_manifest_file(system_file_ops(), folder.path(), large);
   ::setrlimit(RLIMIT_FSIZE, &original);
   std::signal(SIGXFSZ, previous_handler);
 
@@ -202,7 +202,7 @@ TEST(SaveManifestFile, AFailedWriteKeepsThePreviousFile) {
 
 TEST(SaveManifestFile, FailsInAMissingFolder) {
   TempFolder folder;
-  auto saved = save_manifest_file(folder / "gone", ModManifest{});
+  auto saved = save_manifest_file(system_file_ops(), folder / "gone", ModManifest{});
   ASSERT_FALSE(saved);
   EXPECT_THAT(saved.error(),
               StartsWith("Failed to write mods manifest.\nNo such file or directory (os error 2)"));
@@ -248,17 +248,17 @@ TEST(ModManifestCommands, SaveThenLoadThroughTheEditionsModsFolder) {
   testing::set_launcher_folders(state, base.path());
   const auto mods_folder = state.read()->launcher_dir / "mods" / "latest";
 
-  auto fresh = load_mod_manifest(state, "latest");
+  auto fresh = load_mod_manifest(state, system_file_ops(), "latest");
   ASSERT_TRUE(fresh) << fresh.error();
   EXPECT_EQ(*fresh, ModManifest{});
   EXPECT_TRUE(std::filesystem::is_directory(mods_folder));
 
-  ASSERT_TRUE(save_mod_manifest(state, "latest", sample_manifest()));
+  ASSERT_TRUE(save_mod_manifest(state, system_file_ops(), "latest", sample_manifest()));
   EXPECT_EQ(read_file(mods_folder / "mods.json"), kSampleText);
-  auto loaded = load_mod_manifest(state, "latest");
+  auto loaded = load_mod_manifest(state, system_file_ops(), "latest");
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(*loaded, sample_manifest());
-  EXPECT_EQ(*load_mod_manifest(state, "beta"), ModManifest{});
+  EXPECT_EQ(*load_mod_manifest(state, system_file_ops(), "beta"), ModManifest{});
 }
 
 TEST(ModManifestCommands, RefuseBeforeTheFoldersAreKnownAndForAnUnsafeProfile) {
@@ -266,8 +266,8 @@ TEST(ModManifestCommands, RefuseBeforeTheFoldersAreKnownAndForAnUnsafeProfile) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(working.path());
   State state;
-  auto loaded = load_mod_manifest(state, "latest");
-  auto saved = save_mod_manifest(state, "latest", ModManifest{});
+  auto loaded = load_mod_manifest(state, system_file_ops(), "latest");
+  auto saved = save_mod_manifest(state, system_file_ops(), "latest", ModManifest{});
   std::filesystem::current_path(previous);
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(saved);
@@ -275,7 +275,7 @@ TEST(ModManifestCommands, RefuseBeforeTheFoldersAreKnownAndForAnUnsafeProfile) {
 
   TempFolder base;
   testing::set_launcher_folders(state, base.path());
-  EXPECT_FALSE(save_mod_manifest(state, "..", ModManifest{}));
+  EXPECT_FALSE(save_mod_manifest(state, system_file_ops(), "..", ModManifest{}));
   EXPECT_FALSE(std::filesystem::exists(base / "Korvash" / "Launcher" / "mods.json"));
 }
 
@@ -283,12 +283,13 @@ TEST(ModManifestCommands, SaveReadsItsManifestArgumentBeforeTouchingAnything) {
   TempFolder base;
   auto state = std::make_shared<State>();
   testing::set_launcher_folders(*state, base.path());
-  const auto row = command("save_mod_manifest", Runs::in_place, save_mod_manifest, arg::state,
+  const auto row = command("save_mod_manifest", Runs::in_place, save_mod_manifest, arg::state, arg::file_ops,
                            arg::string("profile"), arg::Key<ModManifest>{"manifest"});
+  const ServicesPtr services = std::make_shared<Services>();
   const AppHandlePtr no_app;
   auto run = [&](const char* arguments) {
     const auto parsed = nlohmann::json::parse(arguments);
-    return row.run(CommandInput{"save_mod_manifest", parsed, state, no_app});
+    return row.run(CommandInput{"save_mod_manifest", parsed, state, services, no_app});
   };
 
   auto refused = run(R"({"profile":"latest","manifest":{"version":1,"mods":[{"id":"m"}]}})");

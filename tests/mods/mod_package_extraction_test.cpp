@@ -34,7 +34,7 @@ class ModPackageExtractionTest : public ModFolderTest {
     testing::write_zip(staging / name, entries);
   }
   Result<std::vector<ExtractedFile>> extract(const std::string& name = "pack.zip") {
-    return extract_mod_package(state, "latest", "cool", name);
+    return extract_mod_package(state, *file_ops, "latest", "cool", name);
   }
 
   const fs::path staging = mods / "cool";
@@ -184,7 +184,7 @@ TEST_F(ModPackageExtractionTest, TheCopyFailureNamesTheFile) {
   package("pack.zip", {file_entry("Mod/sub/a.k7z", "a"), file_entry("Mod/b.k7z", "b")});
   // The files are renamed out of the extraction folder into place.
   FailingFileOps ops(1, FailingFileOps::Kind::rename);
-  ScopedFileOps scoped(ops);
+  const auto scoped = use_file_ops(ops);
   const auto reply = extract();
   ASSERT_FALSE(reply);
   EXPECT_THAT(reply.error(),
@@ -200,7 +200,7 @@ TEST_F(ModPackageExtractionTest, AMissingPackageAndARefusedNameTouchNothing) {
     ASSERT_FALSE(reply) << name;
     EXPECT_THAT(reply.error(), StartsWith("Invalid file name ")) << name;
   }
-  EXPECT_THAT(extract_mod_package(state, "latest", "..", "pack.zip").error(), HasSubstr("mod id"));
+  EXPECT_THAT(extract_mod_package(state, *file_ops, "latest", "..", "pack.zip").error(), HasSubstr("mod id"));
   EXPECT_EQ(snapshot(base.path()), before);
 }
 

@@ -21,8 +21,8 @@ class ModTextFilesTest : public ModFolderTest {
  protected:
   Result<std::string> write(const std::string& filename, std::string content, std::uint32_t load_order = 3,
                             bool is_enabled = true) {
-    return write_mod_file_content(state, "latest", "cool", filename, std::move(content), load_order,
-                                  is_enabled);
+    return write_mod_file_content(state, *file_ops, "latest", "cool", filename, std::move(content),
+                                  load_order, is_enabled);
   }
 
   const fs::path staging = mods / "cool";
@@ -31,7 +31,7 @@ class ModTextFilesTest : public ModFolderTest {
 TEST_F(ModTextFilesTest, ReadingRepliesTheStagedBytesUnchanged) {
   for (const std::string content : {"<a>\r\n  <b/>\n</a>", "", "Ärger ✓ 😀 \t"}) {
     stage("cool", "settings.xml", content);
-    auto text = read_mod_file_content(state, "latest", "cool", "settings.xml");
+    auto text = read_mod_file_content(state, *file_ops, "latest", "cool", "settings.xml");
     ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(*text, content);
   }
@@ -53,7 +53,7 @@ TEST_F(ModTextFilesTest, ReadingRefusesWhatIsNoText) {
       {"../mods.json", R"(Invalid file name "../mods.json": it must be a single file or folder name.)"},
   };
   for (const auto& [filename, error] : cases) {
-    EXPECT_EQ(read_mod_file_content(state, "latest", "cool", filename).error(), error);
+    EXPECT_EQ(read_mod_file_content(state, *file_ops, "latest", "cool", filename).error(), error);
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(ModTextFilesTest, AFailureOfEitherFileLeavesBothAsTheyWere) {
   };
   for (const auto& [kind, fail_at, error] : cases) {
     FailingFileOps ops(fail_at, kind);
-    ScopedFileOps scoped(ops);
+    const auto scoped = use_file_ops(ops);
     auto digest = write("settings.xml", kNewText);
     ASSERT_FALSE(digest);
     EXPECT_EQ(digest.error(), error);

@@ -20,7 +20,7 @@ using testing::snapshot;
 // The two commands and where each puts the copy of a staged file.
 struct Removal {
   const char* command;
-  Result<> (*run)(const State&, std::string, std::string);
+  Result<> (*run)(const State&, FileOps&, std::string, std::string);
   const char* staged;    // a staged file's name
   const char* deployed;  // its copy, relative to the game folder
 };
@@ -46,14 +46,16 @@ class UninstallModTest : public ModFolderTest {
   CommandOutcome call(const Removal& removal, const std::string& mod_id) {
     const auto table = command_table();
     auto row = std::ranges::find(table, std::string_view(removal.command), &Command::name);
+    const auto services = std::make_shared<Services>();
+    services->file_ops = file_ops;
     const AppHandlePtr no_app;
     const json arguments = {{"profile", "latest"}, {"modId", mod_id}};
-    return row->run(CommandInput{removal.command, arguments, shared_state, no_app});
+    return row->run(CommandInput{removal.command, arguments, shared_state, services, no_app});
   }
 };
 
 TEST_F(UninstallModTest, TheCopiesAreWithdrawnAndThenTheStagingFolderIsDeleted) {
-  ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {{.id = "cool"}}}));
+  ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{.mods = {{.id = "cool"}}}));
   const auto manifest = testing::read_file(mod_manifest_path(mods));
   for (const auto& removal : kRemovals) {
     install(removal);
@@ -73,8 +75,8 @@ TEST_F(UninstallModTest, AFailedWithdrawalIsTheReplyAndDeletesNothing) {
     install(removal);
     const auto before = snapshot(base.path());
     FailingFileOps ops(1, FailingFileOps::Kind::rename);
-    ScopedFileOps scoped(ops);
-    auto reply = removal.run(state, "latest", "cool");
+    const auto scoped = use_file_ops(ops);
+    auto reply = removal.run(state, *file_ops, "latest", "cool");
     ASSERT_FALSE(reply) << removal.command;
     EXPECT_EQ(reply.error(), "Cannot remove '" + fs::path(removal.deployed).filename().string() +
                                  "': the file is locked by another process.\nClose the game and try again.\n"
@@ -89,8 +91,8 @@ TEST_F(UninstallModTest, AFailedDeletionIsReportedAfterTheWithdrawal) {
     const auto staged = snapshot(mods / "cool");
     // The first removal drops the withdrawal's backup; the second is the staging folder's.
     FailingFileOps ops(2, FailingFileOps::Kind::remove);
-    ScopedFileOps scoped(ops);
-    auto reply = removal.run(state, "latest", "cool");
+    const auto scoped = use_file_ops(ops);
+    auto reply = removal.run(state, *file_ops, "latest", "cool");
     ASSERT_FALSE(reply) << removal.command;
     EXPECT_EQ(reply.error(), "Failed to delete mod files.\nInput/output error (os error 5)");
     EXPECT_EQ(ops.calls(), 2);
@@ -104,24 +106,24 @@ TEST_F(UninstallModTest, AModWhoseStagingFolderIsGoneIsWithdrawnByItsManifestEnt
     install(removal);
     fs::remove_all(mods / "cool");
     InstalledMod mod{.id = "cool", .files = {{.filename = removal.staged}}};
-    ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {mod}}));
-    EXPECT_TRUE(removal.run(state, "latest", "cool")) << removal.command;
+    ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{.mods = {mod}}));
+    EXPECT_TRUE(removal.run(state, *file_ops, "latest", "cool")) << removal.command;
     EXPECT_FALSE(fs::exists(game / removal.deployed)) << removal.command;
     EXPECT_EQ(testing::read_file(game / "resources0.k7z"), "base game");
   }
 }
 
 TEST_F(UninstallModTest, IdsThatAreNoStagingFolderTouchNothing) {
-  ASSERT_TRUE(save_manifest_file(mods, ModManifest{}));
+  ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{}));
   place("resources0.k7z", "base game");
   const auto before = snapshot(base.path());
   for (const auto& removal : kRemovals) {
     for (const char* refused : {"..", "", "a\\b", "C:"}) {
-      auto reply = removal.run(state, "latest", refused);
+      auto reply = removal.run(state, *file_ops, "latest", refused);
       ASSERT_FALSE(reply) << removal.command << " " << refused;
       EXPECT_TRUE(reply.error().starts_with("Invalid mod id ")) << reply.error();
     }
-    EXPECT_EQ(removal.run(state, "latest", "mods.json").error(),
+    EXPECT_EQ(removal.run(state, *file_ops, "latest", "mods.json").error(),
               "Failed to delete mod files.\nNot a directory (os error 20)");
     EXPECT_EQ(snapshot(base.path()), before) << removal.command;
   }

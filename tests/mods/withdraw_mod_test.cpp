@@ -35,7 +35,7 @@ TEST_F(WithdrawModTest, CopiesUnderEveryLoadOrderNameGoAndOtherFilesStay) {
        {"resources3-HD.k7z", "resourcesHD-3.k7z", "RESOURCES12-hd.K7Z", "resourceshd.k7z", "cfg.xml"}) {
     place(copy, "deployed");
   }
-  ASSERT_TRUE(disable_mod(state, "latest", "hd"));
+  ASSERT_TRUE(disable_mod(state, *file_ops, "latest", "hd"));
   EXPECT_EQ(game_files(), others);
 }
 
@@ -44,11 +44,11 @@ TEST_F(WithdrawModTest, TheManifestNamesTheFilesWhenTheStagingFolderGivesNone) {
   // Ids match exactly: the entry "COOL" would take another mod's file with it.
   InstalledMod other{.id = "COOL", .files = {{.filename = "other-3.k7z"}}};
   InstalledMod mod{.id = "cool", .files = {{.filename = "cool.k7z"}, {.filename = "cfg.xml"}}};
-  ASSERT_TRUE(save_manifest_file(mods, ModManifest{.mods = {other, mod}}));
+  ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{.mods = {other, mod}}));
   place_others();
   for (const char* copy : {"cool-2.k7z", "cool.k7z", "cfg.xml"}) place(copy, "deployed");
 
-  ASSERT_TRUE(disable_mod(state, "latest", "cool"));
+  ASSERT_TRUE(disable_mod(state, *file_ops, "latest", "cool"));
   EXPECT_EQ(game_files(), others);
 }
 
@@ -56,8 +56,8 @@ TEST_F(WithdrawModTest, TheGamesBaseArchiveIsNeverRemoved) {
   stage("base", "resources0.k7z", "a mod's file of that name");
   place("resources0.k7z", "base game");
   place("resources0-2.k7z", "the mod's copy");
-  ASSERT_TRUE(disable_mod(state, "latest", "base"));
-  ASSERT_TRUE(disable_mod_file(state, "latest", "base", "Resources0.k7z"));
+  ASSERT_TRUE(disable_mod(state, *file_ops, "latest", "base"));
+  ASSERT_TRUE(disable_mod_file(state, *file_ops, "latest", "base", "Resources0.k7z"));
   EXPECT_EQ(game_files(), (Files{{"resources0.k7z", "base game"}}));
 }
 
@@ -65,9 +65,9 @@ TEST_F(WithdrawModTest, OneFileByItsArchiveStemOrItsWholeName) {
   place_others();
   for (const char* copy : {"cool-1.k7z", "cool-7.k7z", "cool.k7z", "cfg.xml", "CFG.xml"})
     place(copy, "deployed");
-  ASSERT_TRUE(disable_mod_file(state, "latest", "cool", "Cool.K7Z"));
-  ASSERT_TRUE(disable_mod_file(state, "latest", "cool", "cfg.xml"));
-  ASSERT_TRUE(disable_mod_file(state, "latest", "cool", "gone.xml"));
+  ASSERT_TRUE(disable_mod_file(state, *file_ops, "latest", "cool", "Cool.K7Z"));
+  ASSERT_TRUE(disable_mod_file(state, *file_ops, "latest", "cool", "cfg.xml"));
+  ASSERT_TRUE(disable_mod_file(state, *file_ops, "latest", "cool", "gone.xml"));
   auto expected = others;
   expected["CFG.xml"] = "deployed";
   EXPECT_EQ(game_files(), expected);
@@ -76,8 +76,8 @@ TEST_F(WithdrawModTest, OneFileByItsArchiveStemOrItsWholeName) {
 TEST_F(WithdrawModTest, NothingToDoWithoutAGameFolder) {
   stage("cool", "cool.k7z", "staged");
   fs::remove_all(game);
-  EXPECT_TRUE(disable_mod(state, "latest", "cool"));
-  EXPECT_TRUE(disable_mod_file(state, "latest", "cool", "cool.k7z"));
+  EXPECT_TRUE(disable_mod(state, *file_ops, "latest", "cool"));
+  EXPECT_TRUE(disable_mod_file(state, *file_ops, "latest", "cool", "cool.k7z"));
   EXPECT_FALSE(fs::exists(game));
 }
 
@@ -90,8 +90,8 @@ TEST_F(WithdrawModTest, AFileThatCannotBeMovedStopsTheWithdrawalBeforeAnythingIs
   const auto before = game_files();
 
   FailingFileOps ops(2, FailingFileOps::Kind::rename);
-  ScopedFileOps scoped(ops);
-  auto withdrawn = disable_mod(state, "latest", "cool");
+  const auto scoped = use_file_ops(ops);
+  auto withdrawn = disable_mod(state, *file_ops, "latest", "cool");
   ASSERT_FALSE(withdrawn);
   EXPECT_EQ(withdrawn.error(),
             "Cannot remove '" + listed[1] +
@@ -108,8 +108,8 @@ TEST_F(WithdrawModTest, EveryFailureOfDisableModBringsEveryFileBackByteForByte) 
   place("cool.k7z", "");
   place("cfg.xml", "settings");
 
-  const int failures =
-      expect_every_failure_rolls_back([&] { return disable_mod(state, "latest", "cool").has_value(); });
+  const int failures = expect_every_failure_rolls_back(
+      [&] { return disable_mod(state, *file_ops, "latest", "cool").has_value(); });
   EXPECT_GE(failures, 4);
   for (const auto& [name, content] : others) EXPECT_EQ(testing::read_file(game / name), content);
   EXPECT_FALSE(fs::exists(game / "cool-1.k7z"));
@@ -118,7 +118,7 @@ TEST_F(WithdrawModTest, EveryFailureOfDisableModBringsEveryFileBackByteForByte) 
 TEST_F(WithdrawModTest, WithdrawingLeavesNoBackupBehind) {
   stage("cool", "cool.k7z", "staged");
   place("cool-1.k7z", "copy");
-  ASSERT_TRUE(disable_mod(state, "latest", "cool"));
+  ASSERT_TRUE(disable_mod(state, *file_ops, "latest", "cool"));
   EXPECT_TRUE(fs::is_empty(game));
 }
 

@@ -10,10 +10,12 @@
 
 namespace korvash::testing {
 
-// Collects what the default logger writes while it lives, besides where it writes anyway.
+// Collects the messages the default logger writes while it lives, a line each, besides where it writes
+// them anyway.
 class LogCapture {
  public:
   LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)) {
+    sink_->set_pattern("%v");
     spdlog::default_logger()->sinks().push_back(sink_);
   }
   LogCapture(const LogCapture&) = delete;

@@ -29,16 +29,11 @@ class RecordingAppHandle : public AppHandle {
 
   Result<> show_notification(std::string_view title, std::string_view body,
                              std::function<void(AppHandle&)> on_activated) override {
-    std::function<void()> hook;
     {
       std::lock_guard lock(mutex_);
       notification_clicks_.push_back(std::move(on_activated));
-      hook = on_show_notification_;
     }
-    auto shown = record_call("show_notification " + std::string(title) + "|" + std::string(body));
-    // Outside the lock, so that a hook may wait for other threads that show notifications.
-    if (hook) hook();
-    return shown;
+    return record_call("show_notification " + std::string(title) + "|" + std::string(body));
   }
 
   Result<> set_tray_item_enabled(std::string_view id, bool enabled) override {
@@ -59,11 +54,6 @@ class RecordingAppHandle : public AppHandle {
   }
   void exit(int code) override { record_call("exit " + std::to_string(code)); }
 
-  // Runs inside every show_notification, on the caller's thread.
-  void set_on_show_notification(std::function<void()> hook) {
-    std::lock_guard lock(mutex_);
-    on_show_notification_ = std::move(hook);
-  }
   // Clicks the `index`-th notification shown, as the desktop would.
   void click_notification(std::size_t index) {
     std::function<void(AppHandle&)> click;
@@ -117,7 +107,6 @@ class RecordingAppHandle : public AppHandle {
   std::vector<std::string> calls_;
   bool window_visible_ = true;
   std::set<std::string, std::less<>> failing_;
-  std::function<void()> on_show_notification_;
   std::vector<std::function<void(AppHandle&)>> notification_clicks_;
 };
 

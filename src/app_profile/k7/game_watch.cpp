@@ -21,16 +21,17 @@ void wait_for_game_exit(Watch& watch) {
 
 }  // namespace
 
-Result<> record_and_watch(platform::ProcessLauncher& launcher, const std::string& profile_id,
-                          platform::StartedProcess process, GameProcess entry, GameExitCallback on_exit) {
+Result<> record_and_watch(platform::ProcessLauncher& launcher, RunningGames& games,
+                          const std::string& profile_id, platform::StartedProcess process, GameProcess entry,
+                          GameExitCallback on_exit) {
   auto watch = std::make_shared<Watch>(std::move(process), std::move(on_exit));
   // Recorded before the watcher exists, so the callback's removal can never come first.
-  RUNNING_GAMES.record(profile_id, entry);
+  games.record(profile_id, entry);
   auto watching = launcher.start_watcher([watch] { wait_for_game_exit(*watch); });
   if (watching) return {};
 
   // A game nobody watches would stay registered for ever.
-  RUNNING_GAMES.forget(profile_id);
+  games.forget(profile_id);
   end_game_process(entry);
   watch->process.wait_for_exit();
   return fail("Failed to launch game: " + watching.error());

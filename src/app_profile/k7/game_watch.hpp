@@ -8,11 +8,12 @@
 
 namespace korvash::k7 {
 
-// Records a started game in RUNNING_GAMES under `profile_id` as `entry`, then hands the process and
+// Records a started game in `games` under `profile_id` as `entry`, then hands the process and
 // `on_exit` to a watcher thread of its own, which runs `on_exit` once when the game has ended and only
 // then releases the process. When no watcher can be started the game is ended, its entry removed and
 // `on_exit` dropped unrun.
-Result<> record_and_watch(platform::ProcessLauncher& launcher, const std::string& profile_id,
-                          platform::StartedProcess process, GameProcess entry, GameExitCallback on_exit);
+Result<> record_and_watch(platform::ProcessLauncher& launcher, RunningGames& games,
+                          const std::string& profile_id, platform::StartedProcess process, GameProcess entry,
+                          GameExitCallback on_exit);
 
 }  // namespace korvash::k7

@@ -49,7 +49,7 @@ Result<> KorvashProfile::download_and_install(AppHandle& app, const std::vector<
       !installed)
     return installed;
 
-  (void)install_runtime_dependencies();
+  install_runtime_dependencies();
   return {};
 }
 

@@ -1,14 +1,11 @@
 #include "app_profile/k7/korvash_profile.hpp"
 
-#include <cstdio>
-#include <string>
+#include <spdlog/spdlog.h>
 
 namespace korvash::k7 {
 
 void KorvashProfile::log(std::string_view message) const {
-  std::string line(message);
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  spdlog::info("{}", message);
 }
 
 }  // namespace korvash::k7

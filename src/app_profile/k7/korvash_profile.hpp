@@ -31,7 +31,7 @@ class KorvashProfile final : public AppProfile {
                                 const std::atomic<bool>& cancel) const override;
   Result<PatchResult> patch_update(AppHandle& app, const std::string& manifest_url,
                                    const std::atomic<bool>& cancel) const override;
-  Result<> install_runtime_dependencies() const override;
+  void install_runtime_dependencies() const override;
   Result<> uninstall(const std::string& manifest_url) const override;
   bool exists() const override;
   bool is_dotnet_installed() const override;

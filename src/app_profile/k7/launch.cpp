@@ -1,6 +1,5 @@
 #include <fmt/format.h>
-
-#include <cstdio>
+#include <spdlog/spdlog.h>
 
 #include "app_profile/k7/autoexec.hpp"
 #include "app_profile/k7/game_watch.hpp"
@@ -12,14 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void print_line(std::string_view line) {
-  fmt::print("{}\n", line);
-  std::fflush(stdout);
-}
-
-Result<> launch_elevated(platform::ProcessLauncher& launcher, const fs::path& game_exe,
+Result<> launch_elevated(platform::ProcessLauncher& launcher, RunningGames& games, const fs::path& game_exe,
                          const fs::path& game_dir, const std::string& profile_id, GameExitCallback on_exit) {
-  print_line("Game requires elevation, re-launching with runas...");
+  spdlog::info("Game requires elevation, re-launching with runas...");
   // The shell takes both paths as Unicode text.
   if (!platform::path_text(game_exe)) return fail("Invalid game path");
   if (!platform::path_text(game_dir)) return fail("Invalid game folder path");
@@ -29,7 +23,7 @@ Result<> launch_elevated(platform::ProcessLauncher& launcher, const fs::path& ga
     return fail(fmt::format("Failed to launch the game with elevation (Windows error {}).", started.error()));
   }
   const GameProcess entry = Handle{started->handle()};
-  return record_and_watch(launcher, profile_id, std::move(*started), entry, std::move(on_exit));
+  return record_and_watch(launcher, games, profile_id, std::move(*started), entry, std::move(on_exit));
 }
 
 }  // namespace
@@ -39,16 +33,17 @@ Result<> KorvashProfile::launch(const std::string& profile_id, GameExitCallback 
   const auto game_exe = game_exe_path();
   const auto folder = game_dir();
   if (auto written = write_autoexec(folder); !written) return written;
-  print_line(fmt::format("Launching game from: {}", game_exe.string()));
+  spdlog::info("Launching game from: {}", game_exe.string());
 
   auto& launcher = *services_.launcher;
+  auto& games = *services_.running_games;
   auto started = launcher.start_game(game_exe, folder);
   if (started) {
     const GameProcess entry = Pid{started->id()};
-    return record_and_watch(launcher, profile_id, std::move(*started), entry, std::move(on_exit));
+    return record_and_watch(launcher, games, profile_id, std::move(*started), entry, std::move(on_exit));
   }
   if (started.error().code == platform::kElevationRequired) {
-    return launch_elevated(launcher, game_exe, folder, profile_id, std::move(on_exit));
+    return launch_elevated(launcher, games, game_exe, folder, profile_id, std::move(on_exit));
   }
   return fail("Failed to launch game: " + started.error().text);
 }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "app_profile/k7/patch_comparison.hpp"
 #include "app_profile/k7/patch_fetch.hpp"
 #include "platform/os_error.hpp"
+#include "utils/cancelled.hpp"
 #include "utils/file_handle.hpp"
 #include "utils/progress_info.hpp"
 
@@ -16,10 +18,6 @@ namespace korvash::k7 {
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_diagnostic(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 }  // namespace
 
@@ -54,8 +52,8 @@ Result<PatchResult> KorvashProfile::patch_update(AppHandle& app, const std::stri
   if (!result) return result;
 
   if (!result->skipped.empty()) {
-    write_diagnostic(fmt::format("[patch_update] Completed with {} file(s) skipped: {}\n",
-                                 result->skipped.size(), fmt::join(result->skipped, ", ")));
+    spdlog::warn("[patch_update] Completed with {} file(s) skipped: {}", result->skipped.size(),
+                 fmt::join(result->skipped, ", "));
   }
   // The record of what is installed is a convenience: the files are in place whether or not it is written.
   if (auto file = create_file_for_write(game / "manifest.json")) {

@@ -1,12 +1,14 @@
 #include "app_profile/k7/patch_fetch.hpp"
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
 
 #include "app_profile/k7/file_removal.hpp"
+#include "utils/cancelled.hpp"
 #include "utils/file_sha256.hpp"
 #include "utils/held_file.hpp"
 #include "utils/io_error.hpp"
@@ -16,10 +18,6 @@ namespace korvash::k7 {
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_fetch_diagnostic(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 // The temporary file of a manifest path: one name in the temporary folder, whatever folders the path has.
 std::string temp_file_name(std::string path) {
@@ -74,16 +72,14 @@ Result<> PatchFetch::fetch(const QueuedFile& queued) {
   if (answer->oversized) {
     // Its digest could not match: the run goes on as it does after a mismatch, without waiting for a body
     // that may never end.
-    write_fetch_diagnostic(
-        fmt::format("[patch_update] `{}` is larger than its listed size ({} bytes). Skipping.\n", queued.path,
-                    queued.size));
+    spdlog::warn("[patch_update] `{}` is larger than its listed size ({} bytes). Skipping.", queued.path,
+                 queued.size);
     result_.skipped.push_back(queued.path);
     return {};
   }
   if (!answer->stored()) {
-    write_fetch_diagnostic(fmt::format("[patch_update] Skipping `{}` — file not available on server ({})\n",
-                                       queued.path,
-                                       fmt::format("FILE_UNAVAILABLE:{}:{}", answer->status, url)));
+    spdlog::warn("[patch_update] Skipping `{}` — file not available on server (FILE_UNAVAILABLE:{}:{})",
+                 queued.path, answer->status, url);
     result_.skipped.push_back(queued.path);
     return {};
   }
@@ -136,9 +132,8 @@ Result<> PatchFetch::settle() {
   if (*digest != queued.sha256) {
     std::error_code ignored;
     fs::remove(pending.temp_file, ignored);
-    write_fetch_diagnostic(
-        fmt::format("[patch_update] Hash mismatch for `{}` (expected {}, got {}). Skipping.\n", queued.path,
-                    queued.sha256, *digest));
+    spdlog::warn("[patch_update] Hash mismatch for `{}` (expected {}, got {}). Skipping.", queued.path,
+                 queued.sha256, *digest);
     result_.skipped.push_back(queued.path);
     return {};
   }

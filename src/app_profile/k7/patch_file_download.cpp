@@ -4,6 +4,7 @@
 
 #include "platform/os_error.hpp"
 #include "utils/body_to_file.hpp"
+#include "utils/cancelled.hpp"
 
 namespace korvash::k7 {
 namespace {

@@ -11,8 +11,6 @@
 
 namespace korvash::k7 {
 
-inline constexpr const char* kCancelled = "CANCELLED";
-
 // The answer for one file of a patch run when the run goes on.
 struct PatchFileDownload {
   long status = 0;

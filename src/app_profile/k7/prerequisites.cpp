@@ -137,9 +137,8 @@ bool KorvashProfile::is_vcredist_installed() const {
 }
 
 // Nothing here fails the install it follows.
-Result<> KorvashProfile::install_runtime_dependencies() const {
+void KorvashProfile::install_runtime_dependencies() const {
   RuntimeSetup(*this, install_path_, temp_dir_, services_).run();
-  return {};
 }
 
 }  // namespace korvash::k7

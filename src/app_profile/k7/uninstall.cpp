@@ -1,4 +1,5 @@
-#include <cstdio>
+#include <spdlog/spdlog.h>
+
 #include <optional>
 #include <system_error>
 
@@ -25,7 +26,7 @@ std::optional<Manifest> find_file_list(const std::string& manifest_url, const fs
   if (!text) return std::nullopt;
   auto local = parse_manifest(*text);
   if (!local) return std::nullopt;
-  std::fputs("[manifest] Using local manifest.json as fallback.\n", stderr);
+  spdlog::warn("[manifest] Using local manifest.json as fallback.");
   return std::move(*local);
 }
 

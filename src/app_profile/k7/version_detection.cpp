@@ -3,11 +3,11 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <fmt/format.h>
 #include <pcre2.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <string_view>
@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::uint64_t kScannedBytes = 0x800000;
 constexpr std::size_t kLogLinesLooked = 20;
-
-void say(std::string_view line) {
-  fmt::print("{}\n", line);
-  std::fflush(stdout);
-}
 
 // A regular expression compiled once, with Unicode-aware \d and \b. JIT compilation speeds up the
 // scans; where it is unavailable the interpreter matches the same way.
@@ -100,15 +95,15 @@ std::optional<std::string> read_file_head(const std::filesystem::path& file, std
 }
 
 std::optional<std::string> version_from_resource(const std::filesystem::path& game_exe) {
-  say("Trying PE version resource...");
+  spdlog::info("Trying PE version resource...");
   if (const auto version = platform::read_pe_file_version(game_exe)) {
     auto text = fmt::format("{}.{}.{}.{}", version->major, version->minor, version->build, version->revision);
     if (text != "0.0.0.0") {
-      say(fmt::format("Detected version from PE resource: {}", text));
+      spdlog::info("Detected version from PE resource: {}", text);
       return text;
     }
   }
-  say("PE version resource not available or empty.");
+  spdlog::info("PE version resource not available or empty.");
   return std::nullopt;
 }
 
@@ -164,12 +159,15 @@ std::optional<std::string> last_version_in(std::string_view text) {
 }
 
 std::optional<std::string> version_from_binary_scan(const std::filesystem::path& game_exe) {
-  say("Trying binary scan...");
+  spdlog::info("Trying binary scan...");
   std::optional<std::string> version;
   if (const auto bytes = read_file_head(game_exe, kScannedBytes))
     version = last_version_in(platform::decode_utf8_lossy(*bytes));
-  say(version ? fmt::format("Detected version from binary scan: {}", *version)
-              : std::string("Binary scan did not find a version."));
+  if (version) {
+    spdlog::info("Detected version from binary scan: {}", *version);
+  } else {
+    spdlog::info("Binary scan did not find a version.");
+  }
   return version;
 }
 
@@ -188,7 +186,7 @@ std::optional<std::string> first_logged_version(std::string_view text) {
 
 std::optional<std::string> version_from_console_log(
     const std::optional<std::filesystem::path>& documents_dir) {
-  say("Trying existing console.log...");
+  spdlog::info("Trying existing console.log...");
   std::optional<std::string> version;
   if (documents_dir) {
     const auto log = *documents_dir / "Korvash - A Withered Vow CE" / "game" / "console.log";
@@ -196,10 +194,10 @@ std::optional<std::string> version_from_console_log(
     if (text && platform::is_valid_utf8(*text)) version = first_logged_version(*text);
   }
   if (version) {
-    say(fmt::format("Detected version from console.log: {}", *version));
+    spdlog::info("Detected version from console.log: {}", *version);
   } else {
-    say("No version found in console.log.");
-    say("Could not detect installed version by any method.");
+    spdlog::info("No version found in console.log.");
+    spdlog::info("Could not detect installed version by any method.");
   }
   return version;
 }
