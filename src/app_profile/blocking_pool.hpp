@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/task_runtime.hpp"
+#include "core/task_runtime.hpp"
 
 namespace korvash {
 

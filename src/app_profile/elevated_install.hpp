@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "main/task_runtime.hpp"
+#include "core/task_runtime.hpp"
 #include "platform/process_launcher.hpp"
 #include "platform/result.hpp"
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/command.hpp"
+#include "core/state.hpp"
+#include "core/task_runtime.hpp"
 #include "framework/invocation.hpp"
-#include "main/command.hpp"
-#include "main/state.hpp"
-#include "main/task_runtime.hpp"
 
 namespace korvash {
 

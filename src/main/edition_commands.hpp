@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
-#include "utils/app_handle.hpp"
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 

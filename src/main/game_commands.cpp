@@ -1,7 +1,7 @@
 #include "main/game_commands.hpp"
 
+#include "core/running_games.hpp"
 #include "main/profile_resolution.hpp"
-#include "main/running_games.hpp"
 
 namespace korvash {
 namespace {

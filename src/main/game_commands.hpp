@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
-#include "utils/app_handle.hpp"
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app_profile/app_profile.hpp"
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

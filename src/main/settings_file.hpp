@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

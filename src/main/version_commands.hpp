@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "utils/app_handle.hpp"
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
+#include "utils/app_handle.hpp"
 
 namespace korvash {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

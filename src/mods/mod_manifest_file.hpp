@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 

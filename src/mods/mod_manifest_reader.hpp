@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "main/command_args.hpp"
+#include "core/command_args.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 

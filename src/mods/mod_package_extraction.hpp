@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "mods/mod_manifest.hpp"
 #include "platform/result.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "app_profile/blocking_pool.hpp"
 #include "app_profile/k7/pub_key.hpp"
-#include "main/task_runtime.hpp"
+#include "core/task_runtime.hpp"
 #include "platform/process_launcher.hpp"
 
 namespace korvash::k7 {

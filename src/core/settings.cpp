@@ -1,4 +1,4 @@
-#include "main/settings.hpp"
+#include "core/settings.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "main/running_games.hpp"
+#include "core/running_games.hpp"
 
 namespace korvash {
 

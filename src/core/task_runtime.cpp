@@ -1,4 +1,4 @@
-#include "main/task_runtime.hpp"
+#include "core/task_runtime.hpp"
 
 #include <system_error>
 

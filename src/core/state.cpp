@@ -1,4 +1,4 @@
-#include "main/state.hpp"
+#include "core/state.hpp"
 
 namespace korvash {
 

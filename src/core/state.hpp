@@ -6,7 +6,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "main/settings.hpp"
+#include "core/settings.hpp"
 #include "platform/result.hpp"
 
 namespace korvash {

@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/command_args.hpp"
+#include "core/state.hpp"
 #include "utils/app_handle.hpp"
-#include "main/command_args.hpp"
-#include "main/state.hpp"
 
 namespace korvash {
 
