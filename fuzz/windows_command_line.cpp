@@ -1,5 +1,5 @@
 // The Windows command-line splitter: any text splits, and the quoting gives every argument back.
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
+#include "base/result.hpp"
 #include "utils/app_handle.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -5,9 +5,9 @@
 #include <exception>
 #include <future>
 
+#include "base/windows_command_line.hpp"
 #include "platform/executable_path.hpp"
 #include "platform/path_text.hpp"
-#include "platform/windows_command_line.hpp"
 
 namespace korvash {
 namespace {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "base/result.hpp"
 #include "core/settings.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

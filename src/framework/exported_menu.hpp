@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "framework/app_config.hpp"
 #include "platform/linux/glib_ptr.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

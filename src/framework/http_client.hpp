@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.hpp"
 #include "framework/http_scope.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "framework/app_config.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

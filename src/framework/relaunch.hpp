@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "framework/invocation.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

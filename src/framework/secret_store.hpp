@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "framework/invocation.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "platform/unique_fd.hpp"
 
 namespace korvash::framework {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "framework/app_config.hpp"
 #include "framework/exported_menu.hpp"
 #include "framework/status_notifier_item.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
+#include "base/result.hpp"
 #include "core/state.hpp"
-#include "platform/result.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

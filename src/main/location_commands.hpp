@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "core/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app_profile/app_profile.hpp"
+#include "base/result.hpp"
 #include "core/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

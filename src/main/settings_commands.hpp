@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/result.hpp"
 #include "core/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/result.hpp"
 #include "utils/app_handle.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "core/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "core/state.hpp"
 #include "mods/mod_manifest.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "core/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/utf8_text.hpp"
 #include "mods/file_content.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
@@ -17,7 +18,6 @@
 #include "mods/name_case.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
-#include "platform/utf8_text.hpp"
 #include "utils/plain_component.hpp"
 #include "utils/whole_file.hpp"
 

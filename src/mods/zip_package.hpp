@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "utils/file_handle.hpp"
 
 namespace korvash {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app_profile/k7/korvash_profile.hpp"
+#include "base/windows_command_line.hpp"
 #include "platform/executable_path.hpp"
-#include "platform/windows_command_line.hpp"
 #include "support/archive_builder.hpp"
 #include "support/child_process.hpp"
 #include "support/fake_process_launcher.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app_profile/k7/korvash_profile.hpp"
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 #include "support/fake_process_launcher.hpp"
 #include "support/temp_folder.hpp"
 

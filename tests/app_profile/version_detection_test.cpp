@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf8_text.hpp"
+#include "base/utf8_text.hpp"
 #include "support/pe_builder.hpp"
 #include "support/temp_folder.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 #include "support/child_process.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_folder.hpp"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/utf8_text.hpp"
 #include "command_line_options.hpp"
 #include "edition_layout.hpp"
-#include "platform/utf8_text.hpp"
 
 namespace korvash::dist {
 

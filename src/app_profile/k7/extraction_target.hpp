@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app_profile/k7/extraction_budget.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "platform/unique_fd.hpp"
 #include "utils/file_handle.hpp"
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/utf8_text.hpp"
 #include "platform/pe_version.hpp"
-#include "platform/utf8_text.hpp"
 
 namespace korvash::k7 {
 namespace {
