@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace korvash::platform {
+namespace korvash {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -102,4 +102,4 @@ std::string decode_utf8_lossy(std::string_view text) {
   return decoded;
 }
 
-}  // namespace korvash::platform
+}  // namespace korvash

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvash::platform {
+namespace korvash {
 
 // Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
@@ -12,4 +12,4 @@ bool is_valid_utf8(std::string_view bytes);
 // standard's recommended practice). Well-formed input comes back unchanged.
 std::string decode_utf8_lossy(std::string_view bytes);
 
-}  // namespace korvash::platform
+}  // namespace korvash

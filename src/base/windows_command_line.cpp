@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace korvash::platform {
+namespace korvash {
 namespace {
 
 bool is_blank(char c) {
@@ -71,4 +71,4 @@ std::string quote_windows_argument(std::string_view argument) {
   return quoted;
 }
 
-}  // namespace korvash::platform
+}  // namespace korvash

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvash::platform {
+namespace korvash {
 
 // Splits the arguments part of a Windows command line (what follows the program's name) the way
 // programs built with the Microsoft C runtime read it: spaces and tabs separate arguments outside
@@ -18,4 +18,4 @@ std::vector<std::string> split_windows_arguments(std::string_view text);
 // only put between the quotes.
 std::string quote_windows_argument(std::string_view argument);
 
-}  // namespace korvash::platform
+}  // namespace korvash

@@ -91,7 +91,7 @@ Result<std::string> read_mod_file_content(const State& state, std::string profil
     return fail(fmt::format("Failed to read file: {}\n{}", platform::path_text_lossy(*staged), reason));
   };
   if (!content) return read_failure(platform::os_error_text(content.error()));
-  if (!platform::is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
+  if (!is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
   return std::move(*content);
 }
 

@@ -96,7 +96,7 @@ TEST_F(InstallTest, RunsTheSilentInstallerHiddenThroughASecondLauncherAndDeletes
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].program, *platform::current_executable_path());
   EXPECT_EQ(runs[0].window, platform::WindowMode::hidden);
-  EXPECT_EQ(platform::split_windows_arguments(runs[0].parameters),
+  EXPECT_EQ(split_windows_arguments(runs[0].parameters),
             (std::vector<std::string>{"--hidden-install", (temp / "KorvashCEInstall-1.2.exe").string(),
                                       "/S /D=" + install_path.string()}));
   expect_downloaded_then_installing(kInstallerBytes.size());

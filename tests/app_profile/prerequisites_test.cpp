@@ -32,7 +32,7 @@ struct InstallerRun {
 };
 
 InstallerRun installer_run(const testing::FakeProcessLauncher::ElevatedRun& run) {
-  const auto arguments = platform::split_windows_arguments(run.parameters);
+  const auto arguments = split_windows_arguments(run.parameters);
   if (arguments.size() != 3 || arguments[0] != "--hidden-install") return {};
   return {arguments[1], arguments[2]};
 }

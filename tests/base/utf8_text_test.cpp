@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvash::platform {
+namespace korvash {
 namespace {
 
 struct Utf8Case {
@@ -49,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
 #undef FFFD
 
 }  // namespace
-}  // namespace korvash::platform
+}  // namespace korvash

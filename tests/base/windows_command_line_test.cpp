@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace korvash::platform {
+namespace korvash {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -66,4 +66,4 @@ TEST(WindowsCommandLineQuoteFormTest, ATextWithoutQuotesOrAFinalBackslashIsOnlyP
 }
 
 }  // namespace
-}  // namespace korvash::platform
+}  // namespace korvash

@@ -167,7 +167,7 @@ std::optional<std::string> version_from_binary_scan(const std::filesystem::path&
   say("Trying binary scan...");
   std::optional<std::string> version;
   if (const auto bytes = read_file_head(game_exe, kScannedBytes))
-    version = last_version_in(platform::decode_utf8_lossy(*bytes));
+    version = last_version_in(decode_utf8_lossy(*bytes));
   say(version ? fmt::format("Detected version from binary scan: {}", *version)
               : std::string("Binary scan did not find a version."));
   return version;
@@ -193,7 +193,7 @@ std::optional<std::string> version_from_console_log(
   if (documents_dir) {
     const auto log = *documents_dir / "Korvash - A Withered Vow CE" / "game" / "console.log";
     const auto text = read_file_head(log, std::numeric_limits<std::uint64_t>::max());
-    if (text && platform::is_valid_utf8(*text)) version = first_logged_version(*text);
+    if (text && is_valid_utf8(*text)) version = first_logged_version(*text);
   }
   if (version) {
     say(fmt::format("Detected version from console.log: {}", *version));
