@@ -1,5 +1,5 @@
 // The PE version reader: any bytes as an executable are read or refused without harm.
-#include "platform/pe_version.hpp"
+#include "utils/pe_version.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "base/utf8_text.hpp"
-#include "platform/pe_version.hpp"
+#include "utils/pe_version.hpp"
 
 namespace korvash::k7 {
 namespace {

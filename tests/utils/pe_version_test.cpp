@@ -1,4 +1,4 @@
-#include "platform/pe_version.hpp"
+#include "utils/pe_version.hpp"
 
 #include <gtest/gtest.h>
 
