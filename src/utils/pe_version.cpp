@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvash::platform {
+namespace korvash {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -230,4 +230,4 @@ std::optional<PeFileVersion> read_pe_file_version(const std::filesystem::path& f
   return fixed_file_version(*block);
 }
 
-}  // namespace korvash::platform
+}  // namespace korvash

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace korvash::platform {
+namespace korvash {
 
 // The file version kept in a PE file's version resource (the fixed file information), as its four
 // 16-bit parts: major.minor.build.revision.
@@ -23,4 +23,4 @@ struct PeFileVersion {
 // whatever the file's size, and malformed or truncated files are safe to hand in.
 std::optional<PeFileVersion> read_pe_file_version(const std::filesystem::path& file);
 
-}  // namespace korvash::platform
+}  // namespace korvash

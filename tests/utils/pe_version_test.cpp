@@ -10,7 +10,7 @@
 #include "support/pe_builder.hpp"
 #include "support/temp_folder.hpp"
 
-namespace korvash::platform {
+namespace korvash {
 namespace {
 
 using testing::build_pe;
@@ -134,4 +134,4 @@ TEST_F(PeVersionFileTest, UnreadablePathsGiveNothing) {
 }
 
 }  // namespace
-}  // namespace korvash::platform
+}  // namespace korvash

@@ -101,7 +101,7 @@ std::optional<std::string> read_file_head(const std::filesystem::path& file, std
 
 std::optional<std::string> version_from_resource(const std::filesystem::path& game_exe) {
   say("Trying PE version resource...");
-  if (const auto version = platform::read_pe_file_version(game_exe)) {
+  if (const auto version = read_pe_file_version(game_exe)) {
     auto text = fmt::format("{}.{}.{}.{}", version->major, version->minor, version->build, version->revision);
     if (text != "0.0.0.0") {
       say(fmt::format("Detected version from PE resource: {}", text));
