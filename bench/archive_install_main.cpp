@@ -2,7 +2,7 @@
 // does after emptying the install folder.
 #include <fmt/format.h>
 
-#include "app_profile/k7/archive_extraction.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

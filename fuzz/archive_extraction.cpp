@@ -1,6 +1,6 @@
 // Archive installs: any bytes as a zip (or, when they start like gzip, as a tar.gz) are unpacked or
 // refused, and nothing is ever written outside the install folder.
-#include "app_profile/k7/archive_extraction.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app_profile/k7/extraction_target.hpp"
 #include "mods/package_entry_places.hpp"
 #include "platform/os_error.hpp"
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
+#include "utils/archive/extraction_target.hpp"
 
 namespace korvash {
 namespace {

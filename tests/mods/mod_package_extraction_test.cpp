@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app_profile/k7/extraction_budget.hpp"
 #include "mod_test_folders.hpp"
 #include "support/archive_builder.hpp"
 #include "support/small_file_system.hpp"
+#include "utils/archive/extraction_budget.hpp"
 
 namespace korvash {
 namespace {

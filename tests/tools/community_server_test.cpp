@@ -20,7 +20,7 @@
 #include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
 #include "time_text.hpp"
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
 
 namespace korvash {
 namespace {

@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "app_profile/k7/archive_extraction.hpp"
 #include "app_profile/manifest.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
+#include "utils/archive/archive_extraction.hpp"
 #include "utils/file_handle.hpp"
 #include "utils/file_sha256.hpp"
 #include "utils/minisign.hpp"

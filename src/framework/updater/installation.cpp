@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app_profile/k7/archive_extraction.hpp"
 #include "platform/os_error.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 namespace korvash::framework {
 namespace {

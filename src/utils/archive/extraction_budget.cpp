@@ -1,4 +1,4 @@
-#include "app_profile/k7/extraction_budget.hpp"
+#include "utils/archive/extraction_budget.hpp"
 
 #include <fmt/format.h>
 

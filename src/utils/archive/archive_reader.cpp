@@ -1,4 +1,4 @@
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
 
 namespace korvash {
 

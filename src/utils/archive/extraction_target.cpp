@@ -1,4 +1,4 @@
-#include "app_profile/k7/extraction_target.hpp"
+#include "utils/archive/extraction_target.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,10 +14,10 @@
 #include <optional>
 #include <utility>
 
-#include "app_profile/relative_path.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
+#include "utils/relative_path.hpp"
 
 namespace korvash::k7 {
 namespace {

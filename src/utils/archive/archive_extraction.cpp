@@ -1,4 +1,4 @@
-#include "app_profile/k7/archive_extraction.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "app_profile/k7/extraction_target.hpp"
-#include "app_profile/relative_path.hpp"
 #include "platform/os_error.hpp"
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
+#include "utils/archive/extraction_target.hpp"
 #include "utils/file_handle.hpp"
+#include "utils/relative_path.hpp"
 
 namespace korvash::k7 {
 namespace {

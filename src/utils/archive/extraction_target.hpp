@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app_profile/k7/extraction_budget.hpp"
 #include "base/result.hpp"
 #include "platform/unique_fd.hpp"
+#include "utils/archive/extraction_budget.hpp"
 #include "utils/file_handle.hpp"
 
 struct archive;

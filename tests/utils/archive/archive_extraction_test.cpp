@@ -1,4 +1,4 @@
-#include "app_profile/k7/archive_extraction.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app_profile/k7/extraction_budget.hpp"
 #include "support/archive_builder.hpp"
 #include "support/small_file_system.hpp"
 #include "support/temp_folder.hpp"
+#include "utils/archive/extraction_budget.hpp"
 
 namespace korvash::k7 {
 namespace {

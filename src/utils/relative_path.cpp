@@ -1,4 +1,4 @@
-#include "app_profile/relative_path.hpp"
+#include "utils/relative_path.hpp"
 
 #include <algorithm>
 #include <string>
