@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "usage: {} <archive> <folder>\n", argv[0]);
     return 2;
   }
-  const auto extracted = korvash::k7::extract_archive(argv[1], argv[2]);
+  const auto extracted = korvash::extract_archive(argv[1], argv[2]);
   if (!extracted) {
     fmt::print(stderr, "{}\n", extracted.error());
     return 1;

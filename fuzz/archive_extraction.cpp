@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto folder = base / "outer" / "game";
   std::filesystem::create_directories(folder);
 
-  korvash::k7::extract_archive(archive, folder);
+  korvash::extract_archive(archive, folder);
 
   require(korvash::fuzz::listing(base.path()) == archive.filename().string() + "/outer/",
           "nothing is written beside the install folder's parent");

@@ -106,7 +106,7 @@ TEST_F(DistServerTest, PublishedEditionIsServedAtTheLauncherAddresses) {
 
     const auto installed = folder_ / ("installed-" + archive);
     fs::create_directories(installed);
-    ASSERT_EQ(k7::extract_archive(downloaded, installed), Result<>()) << archive;
+    ASSERT_EQ(extract_archive(downloaded, installed), Result<>()) << archive;
     for (const auto& [name, content] : game_files) EXPECT_EQ(read_file(installed / name), content) << name;
     EXPECT_EQ(read_file(installed / "manifest.json"), manifest_text) << archive;
   }
@@ -125,7 +125,7 @@ TEST_F(DistServerTest, NamesOutsideAsciiGoIntoTheArchive) {
 
   const auto installed = folder_ / "installed";
   fs::create_directories(installed);
-  ASSERT_EQ(k7::extract_archive(tree_ / "lr1/x86_64/beta/KorvashCE.tar.gz", installed), Result<>());
+  ASSERT_EQ(extract_archive(tree_ / "lr1/x86_64/beta/KorvashCE.tar.gz", installed), Result<>());
   EXPECT_EQ(read_file(installed / name), "named outside ASCII");
 }
 

@@ -17,7 +17,7 @@
 #include "utils/file_handle.hpp"
 #include "utils/relative_path.hpp"
 
-namespace korvash::k7 {
+namespace korvash {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,4 +125,4 @@ Result<> extract_archive(const fs::path& archive_path, const fs::path& folder) {
   return {};
 }
 
-}  // namespace korvash::k7
+}  // namespace korvash

@@ -4,7 +4,7 @@
 
 #include "base/result.hpp"
 
-namespace korvash::k7 {
+namespace korvash {
 
 // Unpacks an archive into `folder`, which must exist, streaming each entry straight to its place. The
 // kind comes from the archive's file name, lower-cased: ".tar.gz" and ".tgz" are gzip-compressed tar
@@ -17,4 +17,4 @@ namespace korvash::k7 {
 // "Error while extracting zip.\n{}" or "Error while extracting tar.gz.\n{}".
 Result<> extract_archive(const std::filesystem::path& archive, const std::filesystem::path& folder);
 
-}  // namespace korvash::k7
+}  // namespace korvash

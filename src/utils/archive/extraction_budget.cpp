@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-namespace korvash::k7 {
+namespace korvash {
 namespace {
 
 // As the player's file manager gives sizes.
@@ -72,4 +72,4 @@ Result<> ExtractionBudget::spend(std::uint64_t bytes) {
   return check(written_);
 }
 
-}  // namespace korvash::k7
+}  // namespace korvash

@@ -6,7 +6,7 @@
 
 #include "base/result.hpp"
 
-namespace korvash::k7 {
+namespace korvash {
 
 // Bounds on what unpacking one archive may write, so that a small download cannot fill the disk or bury
 // a folder under entries. Game and mod archives stay far inside them; archives made to do harm go far
@@ -47,4 +47,4 @@ class ExtractionBudget {
   std::uint64_t written_ = 0;
 };
 
-}  // namespace korvash::k7
+}  // namespace korvash

@@ -19,7 +19,7 @@
 #include "utils/archive/archive_reader.hpp"
 #include "utils/relative_path.hpp"
 
-namespace korvash::k7 {
+namespace korvash {
 namespace {
 
 namespace fs = std::filesystem;
@@ -293,4 +293,4 @@ void ExtractionTarget::remove_created() {
   created_.clear();
 }
 
-}  // namespace korvash::k7
+}  // namespace korvash

@@ -15,7 +15,7 @@
 struct archive;
 struct archive_entry;
 
-namespace korvash::k7 {
+namespace korvash {
 
 // The folder an archive is unpacked into. Every entry is created below it and nowhere else: paths
 // are relative (as `join_relative_path` gives them) and are walked one folder at a time without
@@ -63,4 +63,4 @@ class ExtractionTarget {
   platform::UniqueFd open_parent_fd_;
 };
 
-}  // namespace korvash::k7
+}  // namespace korvash

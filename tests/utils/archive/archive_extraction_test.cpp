@@ -17,7 +17,7 @@
 #include "support/temp_folder.hpp"
 #include "utils/archive/extraction_budget.hpp"
 
-namespace korvash::k7 {
+namespace korvash {
 namespace {
 
 namespace fs = std::filesystem;
@@ -393,4 +393,4 @@ TEST_P(FreeSpaceTest, AnArchiveUnpackingToMoreThanTheDiskHasFreeIsStopped) {
 INSTANTIATE_TEST_SUITE_P(ArchiveExtraction, FreeSpaceTest, ::testing::ValuesIn(bound_cases));
 
 }  // namespace
-}  // namespace korvash::k7
+}  // namespace korvash
