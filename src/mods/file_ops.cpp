@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mods/kernel_copy.hpp"
+#include "platform/kernel_copy.hpp"
 #include "platform/os_error.hpp"
 
 namespace korvash {

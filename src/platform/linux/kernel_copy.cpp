@@ -1,4 +1,4 @@
-#include "mods/kernel_copy.hpp"
+#include "platform/kernel_copy.hpp"
 
 #include <fcntl.h>
 #include <linux/fs.h>
