@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
 #include <memory>
 
+#include "platform/open_file_size.hpp"
 #include "platform/os_error.hpp"
 #include "utils/block_reader.hpp"
 #include "utils/file_handle.hpp"
@@ -43,8 +43,8 @@ std::string openssl_error_text() {
 }
 
 bool fits_one_block(std::FILE* file) {
-  struct stat status {};
-  return ::fstat(::fileno(file), &status) == 0 && status.st_size <= static_cast<off_t>(read_block_size);
+  const auto size = platform::open_file_size(file);
+  return size && *size <= read_block_size;
 }
 
 // Feeds the whole file to the digest, reading on this thread. The buffer is not cleared first: it is

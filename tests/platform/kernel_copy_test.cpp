@@ -4,7 +4,7 @@
 
 #include "support/temp_folder.hpp"
 
-namespace korvash {
+namespace korvash::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,4 +38,4 @@ TEST(KernelCopy, KeepsThePermissionBitsAndRefusesAFolder) {
 }
 
 }  // namespace
-}  // namespace korvash
+}  // namespace korvash::platform

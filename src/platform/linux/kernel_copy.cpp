@@ -9,33 +9,14 @@
 #include <array>
 #include <cerrno>
 #include <expected>
+#include <string_view>
 #include <utility>
 
+#include "platform/file_writing.hpp"
 #include "platform/os_error.hpp"
 
-namespace korvash {
+namespace korvash::platform {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool is_open() const { return fd_ >= 0; }
-  // Closes now, so that a late write error of the file system is reported.
-  std::error_code close() {
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) return platform::last_os_error();
-    return {};
-  }
-
- private:
-  int fd_;
-};
 
 // What copy_file_range answers when the two files cannot be copied that way at all.
 bool copy_range_unsupported(int code) {
@@ -55,7 +36,7 @@ std::expected<RangeCopy, std::error_code> copy_with_range(int in, int out, off_t
     if (count < 0) {
       if (errno == EINTR) continue;
       if (copied == 0 && copy_range_unsupported(errno)) return RangeCopy::unsupported;
-      return std::unexpected(platform::last_os_error());
+      return std::unexpected(last_os_error());
     }
     if (count == 0) {
       if (copied == 0 && size > 0) return RangeCopy::unsupported;
@@ -65,31 +46,26 @@ std::expected<RangeCopy, std::error_code> copy_with_range(int in, int out, off_t
   }
 }
 
-std::error_code copy_with_loop(int in, int out) {
+std::error_code copy_with_loop(const UniqueFd& in, const UniqueFd& out) {
   std::array<char, 1 << 20> buffer;
   for (;;) {
-    const ssize_t count = ::read(in, buffer.data(), buffer.size());
+    const ssize_t count = ::read(in.get(), buffer.data(), buffer.size());
     if (count < 0) {
       if (errno == EINTR) continue;
-      return platform::last_os_error();
+      return last_os_error();
     }
     if (count == 0) return {};
-    for (ssize_t written = 0; written < count;) {
-      const ssize_t step = ::write(out, buffer.data() + written, static_cast<std::size_t>(count - written));
-      if (step < 0) {
-        if (errno == EINTR) continue;
-        return platform::last_os_error();
-      }
-      written += step;
+    if (auto error = write_all(out, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+      return error;
     }
   }
 }
 
-std::error_code copy_contents(int in, int out, off_t size) {
+std::error_code copy_contents(const UniqueFd& in, const UniqueFd& out, off_t size) {
   // A reflink shares the blocks, so the copy costs nothing; where the file system cannot, nothing has
   // been written and the next way is tried.
-  if (::ioctl(out, FICLONE, in) == 0) return {};
-  auto ranged = copy_with_range(in, out, size);
+  if (::ioctl(out.get(), FICLONE, in.get()) == 0) return {};
+  auto ranged = copy_with_range(in.get(), out.get(), size);
   if (!ranged) return ranged.error();
   if (*ranged == RangeCopy::done) return {};
   return copy_with_loop(in, out);
@@ -99,17 +75,17 @@ std::error_code copy_contents(int in, int out, off_t size) {
 
 std::error_code kernel_copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   // Non-blocking, so a named pipe in the source's place is refused below rather than waited on.
-  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!in.is_open()) return platform::last_os_error();
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!in) return last_os_error();
   struct stat source {};
-  if (::fstat(in.get(), &source) != 0) return platform::last_os_error();
+  if (::fstat(in.get(), &source) != 0) return last_os_error();
   if (S_ISDIR(source.st_mode)) return std::make_error_code(std::errc::is_a_directory);
   if (!S_ISREG(source.st_mode)) return std::make_error_code(std::errc::invalid_argument);
 
-  Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, source.st_mode & 0777));
-  if (!out.is_open()) return platform::last_os_error();
-  if (auto error = copy_contents(in.get(), out.get(), source.st_size)) return error;
-  return out.close();
+  UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, source.st_mode & 0777));
+  if (!out) return last_os_error();
+  if (auto error = copy_contents(in, out, source.st_size)) return error;
+  return close_reporting(std::move(out));
 }
 
-}  // namespace korvash
+}  // namespace korvash::platform
