@@ -7,7 +7,7 @@
 #include "core/command.hpp"
 #include "core/state.hpp"
 #include "core/task_runtime.hpp"
-#include "framework/invocation.hpp"
+#include "framework/bridge/invocation.hpp"
 
 namespace korvash {
 

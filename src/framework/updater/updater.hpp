@@ -8,7 +8,7 @@
 
 #include "base/result.hpp"
 #include "framework/app_config.hpp"
-#include "framework/http_client.hpp"
+#include "framework/http/http_client.hpp"
 #include "framework/updater/update_feed.hpp"
 
 namespace korvash::framework {
