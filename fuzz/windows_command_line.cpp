@@ -7,9 +7,9 @@
 
 #include "fuzz_check.hpp"
 
-using korvash::fuzz::require;
 using korvash::quote_windows_argument;
 using korvash::split_windows_arguments;
+using korvash::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto arguments = split_windows_arguments(korvash::fuzz::as_text(data, size));

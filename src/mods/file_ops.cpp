@@ -41,8 +41,8 @@ class SystemFileOps final : public FileOps {
   std::expected<fs::path, std::error_code> write_temporary_file(const fs::path& target,
                                                                 std::string_view bytes) override {
     // The files it stands in for are not private.
-    auto temporary = platform::create_unique_file(target.parent_path(), "." + target.filename().string() + ".",
-                                                  platform::owner_writes_all_read);
+    auto temporary = platform::create_unique_file(
+        target.parent_path(), "." + target.filename().string() + ".", platform::owner_writes_all_read);
     if (!temporary) return std::unexpected(temporary.error());
     if (auto error = platform::write_to_disk(std::move(temporary->file), bytes)) {
       std::error_code ignored;

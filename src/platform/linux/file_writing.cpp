@@ -14,7 +14,8 @@ namespace korvash::platform {
 
 std::expected<UniqueFd, std::error_code> create_for_writing(const std::filesystem::path& path,
                                                             std::filesystem::perms permissions) {
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions)));
+  UniqueFd file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions)));
   if (!file) return std::unexpected(last_os_error());
   return file;
 }
