@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/state.hpp"
+#include "core/task_runtime.hpp"
 #include "framework/application.hpp"
 #include "main/app_config.hpp"
 #include "main/dispatcher.hpp"
@@ -16,8 +18,6 @@
 #include "main/service_urls.hpp"
 #include "main/services.hpp"
 #include "main/shell_handlers.hpp"
-#include "main/state.hpp"
-#include "main/task_runtime.hpp"
 
 namespace {
 

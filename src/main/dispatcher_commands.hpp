@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/result.hpp"
 #include "main/services.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

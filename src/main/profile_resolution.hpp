@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
 #include "main/services.hpp"
-#include "main/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
-#include "main/running_games.hpp"
-#include "main/task_runtime.hpp"
+#include "core/running_games.hpp"
+#include "core/task_runtime.hpp"
 #include "mods/file_ops.hpp"
 
 namespace korvash {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/result.hpp"
 #include "main/services.hpp"
-#include "platform/result.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
+#include "core/state.hpp"
 #include "main/services.hpp"
-#include "main/state.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/utf8_text.hpp"
 #include "mods/file_content.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
@@ -17,7 +18,6 @@
 #include "mods/name_case.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
-#include "platform/utf8_text.hpp"
 #include "utils/plain_component.hpp"
 #include "utils/whole_file.hpp"
 
@@ -91,7 +91,7 @@ Result<std::string> read_mod_file_content(const State& state, FileOps& ops, std:
     return fail(fmt::format("Failed to read file: {}\n{}", platform::path_text_lossy(*staged), reason));
   };
   if (!content) return read_failure(platform::os_error_text(content.error()));
-  if (!platform::is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
+  if (!is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
   return std::move(*content);
 }
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "base/result.hpp"
 #include "mods/file_ops.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

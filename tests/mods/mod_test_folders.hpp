@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/state.hpp"
 #include "failing_file_ops.hpp"
-#include "main/state.hpp"
 #include "support/launcher_state.hpp"
 #include "support/temp_folder.hpp"
 
