@@ -10,7 +10,7 @@
 
 #include "core/command_args.hpp"
 #include "core/state.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

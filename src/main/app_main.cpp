@@ -16,7 +16,7 @@
 #include "main/dispatcher.hpp"
 #include "main/hidden_install.hpp"
 #include "main/service_urls.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 #include "main/shell_handlers.hpp"
 
 namespace {

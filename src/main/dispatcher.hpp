@@ -8,7 +8,7 @@
 #include "core/state.hpp"
 #include "core/task_runtime.hpp"
 #include "framework/bridge/invocation.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 
 namespace korvash {
 

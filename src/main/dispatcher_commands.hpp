@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/result.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 
 namespace korvash {
 

@@ -6,7 +6,7 @@
 #include "app_profile/patch_result.hpp"
 #include "base/result.hpp"
 #include "core/state.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

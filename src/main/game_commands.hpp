@@ -5,7 +5,7 @@
 #include "app_profile/app_profile.hpp"
 #include "base/result.hpp"
 #include "core/state.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

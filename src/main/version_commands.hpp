@@ -5,7 +5,7 @@
 
 #include "base/result.hpp"
 #include "core/state.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 
 namespace korvash {
 

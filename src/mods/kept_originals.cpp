@@ -5,7 +5,7 @@
 #include <array>
 #include <fstream>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/name_case.hpp"
 #include "platform/path_text.hpp"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_folders.hpp"

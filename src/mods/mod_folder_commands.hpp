@@ -5,7 +5,7 @@
 
 #include "base/result.hpp"
 #include "core/state.hpp"
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "base/result.hpp"
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

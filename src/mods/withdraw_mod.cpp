@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/kept_originals.hpp"
 #include "mods/load_order_names.hpp"

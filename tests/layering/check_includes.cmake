@@ -21,15 +21,10 @@ set(layer_mods 4)
 set(layer_framework 4)
 set(layer_main 5)
 
-# Includes that still run against the layers, as "<file>|<include>", each with its reason. One that is
-# gone is a fault too, so that the exception goes with it.
+# Includes that may run against the layers, as "<file>|<include>", each with its reason; none do now.
+# One that is gone is a fault too, so that the exception goes with it.
 if(NOT DEFINED ALLOWED)
-  set(ALLOWED
-    # The mods find an edition's game folder through the editions' ids and install folders, which live
-    # in main beside the making of an edition's profile, which needs app_profile. They move to core
-    # with the one table of the editions.
-    "mods/mod_folders.cpp|main/profile_resolution.hpp"
-  )
+  set(ALLOWED "")
 endif()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.h

@@ -8,7 +8,7 @@
 #include "app_profile/k7/korvash_profile.hpp"
 #include "core/running_games.hpp"
 #include "main/dispatcher.hpp"
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 #include "main/profile_resolution.hpp"
 #include "support/game_launcher_double.hpp"
 #include "support/launcher_state.hpp"

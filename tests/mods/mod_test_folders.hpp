@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/state.hpp"
-#include "failing_file_ops.hpp"
+#include "support/failing_file_ops.hpp"
 #include "support/launcher_state.hpp"
 #include "support/temp_folder.hpp"
 

@@ -84,7 +84,8 @@ void CurlTransfer::end_hop() {
 }
 
 long CurlTransfer::remaining_ms() const {
-  const auto left = request.deadline - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  const auto left =
+      request.deadline - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
   return std::max(1L, static_cast<long>(left.count()));
 }
 

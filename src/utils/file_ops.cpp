@@ -1,4 +1,4 @@
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 #include <string>
 #include <utility>

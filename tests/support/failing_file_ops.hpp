@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash::testing {
 

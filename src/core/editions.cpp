@@ -1,4 +1,4 @@
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 
 #include <algorithm>
 

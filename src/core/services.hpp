@@ -5,7 +5,7 @@
 
 #include "core/running_games.hpp"
 #include "core/task_runtime.hpp"
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 
