@@ -3,6 +3,8 @@ import { createQueryClient, persistQueryCache, QUERY_CACHE_KEY } from './queryCa
 
 const HOUR = 60 * 60 * 1000;
 const NOW = Date.UTC(2025, 5, 1, 12);
+const ARTICLE = { id: 1, title: 'First article', author: 'Ragna', content: 'Text' };
+const FRESH = { id: 2, title: 'Fresh', author: 'Ragna', content: 'Text' };
 
 // A persisted copy as the cache writes it, holding one news index read.
 function storedCopy(timestamp: number | undefined) {
@@ -15,7 +17,7 @@ function storedCopy(timestamp: number | undefined) {
         {
           queryKey: ['NewsIndex'],
           queryHash: '["NewsIndex"]',
-          state: { data: ['first article'], dataUpdatedAt: NOW - HOUR, status: 'success', fetchStatus: 'idle' },
+          state: { data: [ARTICLE], dataUpdatedAt: NOW - HOUR, status: 'success', fetchStatus: 'idle' },
         },
       ],
     },
@@ -42,7 +44,7 @@ describe('the persisted cache of remote reads', () => {
 
     await persistQueryCache(client);
 
-    expect(client.getQueryData(['NewsIndex'])).toStrictEqual(restored ? ['first article'] : undefined);
+    expect(client.getQueryData(['NewsIndex'])).toStrictEqual(restored ? [ARTICLE] : undefined);
     expect(localStorage.getItem(QUERY_CACHE_KEY) !== null).toBe(restored);
   });
 
@@ -53,10 +55,10 @@ describe('the persisted cache of remote reads', () => {
     const client = createQueryClient();
     await persistQueryCache(client);
 
-    client.setQueryData(['NewsIndex'], ['fresh']);
+    client.setQueryData(['NewsIndex'], [FRESH]);
     await vi.advanceTimersByTimeAsync(1000);
 
-    expect(localStorage.getItem(QUERY_CACHE_KEY)).toContain('"fresh"');
+    expect(localStorage.getItem(QUERY_CACHE_KEY)).toContain('"Fresh"');
   });
 
   it('writes the newest successful entries with their time, at most once a second', async () => {

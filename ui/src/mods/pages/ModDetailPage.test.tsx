@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter, Route, Routes } from 'react-router';
-import type { CatalogueModDetail } from '../../community/endpoints';
+import type { CatalogueModDetail } from '../browse/modDetailQuery';
 import { forgetPictures } from '../../community/remoteImages';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { fakeModCore } from '../../test/fakeModCore';
