@@ -21,7 +21,7 @@ const GoldLogSchema = v.object({
 });
 export type GoldLog = v.InferOutput<typeof GoldLogSchema>;
 
-const PlayerProfileSchema = v.object({ goldLog: GoldLogSchema });
+export const PlayerProfileSchema = v.object({ goldLog: GoldLogSchema });
 
 export async function readGoldLog(username: string, page: number, pageSize: number): Promise<GoldLog> {
   const path = `/api/players/${encodeURIComponent(username)}/profile?goldLogPage=${page}&goldLogPageSize=${pageSize}`;

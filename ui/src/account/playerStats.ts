@@ -6,7 +6,7 @@ import { readReply } from '../community/replySchema';
 // Each figure may be missing or null; one of another type counts as unknown too.
 const figure = v.fallback(v.nullish(v.number()), null);
 
-const PlayerStatsSchema = v.object({ exp: figure, achievementPoints: figure });
+export const PlayerStatsSchema = v.object({ exp: figure, achievementPoints: figure });
 export type PlayerStats = v.InferOutput<typeof PlayerStatsSchema>;
 
 export async function readPlayerStats(username: string): Promise<PlayerStats> {

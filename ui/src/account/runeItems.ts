@@ -3,10 +3,10 @@ import { communityUrl } from '../community/endpoints';
 import { getJsonAuth, postJson } from '../community/http';
 import { integer, listOf, readReply } from '../community/replySchema';
 
-const RuneItemSchema = v.object({ id: integer, type: integer, color: integer, passive: integer, active: integer });
+export const RuneItemSchema = v.object({ id: integer, type: integer, color: integer, passive: integer, active: integer });
 export type RuneItem = v.InferOutput<typeof RuneItemSchema>;
 
-const RuneItemsSchema = listOf(RuneItemSchema, 'the items');
+export const RuneItemsSchema = listOf(RuneItemSchema, 'the items');
 
 export interface RuneRequest {
   type: number;

@@ -3,7 +3,7 @@ import { communityUrl } from './endpoints';
 import { postJson } from './http';
 import { readReply } from './replySchema';
 
-const SessionTokensSchema = v.object({ token: v.string(), refreshToken: v.string() });
+export const SessionTokensSchema = v.object({ token: v.string(), refreshToken: v.string() });
 export type SessionTokens = v.InferOutput<typeof SessionTokensSchema>;
 
 export async function requestLogin(email: string, password: string): Promise<SessionTokens> {

@@ -16,7 +16,7 @@ export const NewsItemSchema = v.object({
 export type NewsItem = v.InferOutput<typeof NewsItemSchema>;
 
 export const NewsIndexSchema = listOf(NewsItemSchema, 'the news');
-const NewsReplySchema = v.object({ items: NewsIndexSchema });
+export const NewsReplySchema = v.object({ items: NewsIndexSchema });
 
 const NewsAuthorSchema = v.object({ displayName: v.string() });
 export type NewsAuthor = v.InferOutput<typeof NewsAuthorSchema>;
