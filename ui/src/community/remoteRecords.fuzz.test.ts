@@ -33,7 +33,7 @@ function replySeeds(): unknown[] {
     const images = (mod.images as string[]).map((imageUrl, index) => ({ id: index + 1, imageUrl, displayOrder: index }));
     return { ...mod, tags: tagsOf(mod), images, versions, totalDownloads: 5, primaryImageUrl: images[0]?.imageUrl ?? null };
   });
-  const catalogue = mods.map((mod) => ({ ...mod, latestVersion: mod.versions[0]?.version }));
+  const catalogue = mods.map((mod) => ({ ...mod, latestVersion: (mod.versions[0] as Record<string, unknown> | undefined)?.version }));
   const news = demo('news').map((item) => ({ ...item, content: `# ${String(item.title)}` }));
   return [
     ...Object.values(demoFiles).map((text) => JSON.parse(text) as unknown),
