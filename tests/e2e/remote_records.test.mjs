@@ -12,6 +12,7 @@ import { waitFor } from './support/launcher.mjs';
 import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, click, localStorageOf, overlayGone, screenshot, textOf, waitForText } from './support/page.mjs';
 import { installUriHandler } from './support/uri_handler.mjs';
+import { pressOn } from './support/x11.mjs';
 
 const OVERLAYING_ARTICLE = {
   id: 9,
@@ -120,7 +121,7 @@ test('an article styled over the window stays in its box, and Close hides the wi
   assert.ok(await visible('aside.sidebar'));
 
   const before = (await opened()).length;
-  await click(driver, By.css('.title-bar__button[aria-label="Close"]'));
+  await pressOn(launcher, '.title-bar__button[aria-label="Close"]');
   await waitFor('the window to be hidden', async () => {
     const reply = await launcher.invoke('framework:window|is_visible');
     return reply.ok && reply.value === false;
