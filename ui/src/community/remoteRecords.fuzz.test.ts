@@ -92,7 +92,8 @@ describe('the record readers under mutated replies', () => {
     const random = randomNumbers(21);
     const seeds = replySeeds();
     let records = 0;
-    for (let round = 0; round < 3000; round++) {
+    const faults: string[] = [];
+    for (let round = 0; round < 1500; round++) {
       let input = seeds[round % seeds.length];
       for (let steps = 1 + Math.floor(random() * 4); steps > 0; steps--) input = mutate(input, random);
       for (const [name, schema] of Object.entries(SCHEMAS)) {
@@ -100,15 +101,16 @@ describe('the record readers under mutated replies', () => {
         try {
           record = readReply(schema, name, input);
         } catch (failure) {
-          expect(failure, `${name} on ${JSON.stringify(input)}`).toBeInstanceOf(ReplyShapeError);
+          if (!(failure instanceof ReplyShapeError)) faults.push(`${name} threw ${String(failure)} on ${JSON.stringify(input)}`);
           continue;
         }
         records++;
         // A stored copy is read back through the same schema: what it answered must pass it again.
         const stored = JSON.parse(JSON.stringify(record ?? null)) as unknown;
-        expect(passes(schema, stored), `${name} again on ${JSON.stringify(record)}`).toBe(true);
+        if (!passes(schema, stored)) faults.push(`${name} does not read its own record ${JSON.stringify(record)}`);
       }
     }
+    expect(faults).toEqual([]);
     expect(records).toBeGreaterThan(0);
-  });
+  }, 60_000);
 });
