@@ -11,9 +11,12 @@ namespace korvash::framework {
 // loads come from the program itself; remote reads go through the framework's HTTP call, so the page
 // needs no network origin at all.
 //  - script-src 'self' alone: no inline script, no eval, nothing from elsewhere.
-//  - style-src adds 'unsafe-inline', the one relaxation: the dialogs' scroll lock inserts <style>
-//    elements at run time, and the page's start style is inline so the window is dark before the style
-//    sheet loads. A style cannot run script, and with no network origin it cannot send anything away.
+//  - style-src adds 'unsafe-inline', the one relaxation: react-remove-scroll-bar, the scroll lock of
+//    the Radix dialogs, writes its rules into <style> elements it inserts at run time (through
+//    react-style-singleton), which no policy without it admits. React's own style props are set
+//    through the style object and need no allowance, and the service's HTML has every <style> element
+//    and style attribute removed before it is shown. A style cannot run script, and with no network
+//    origin it cannot send anything away.
 //  - img-src adds blob: (remote pictures, read as bytes through the HTTP call, are shown as blob
 //    addresses) and data: (small pictures the build inlines).
 //  - connect-src 'self': the page may read its own stored files with fetch(), and nothing else.

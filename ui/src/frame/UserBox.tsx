@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { NavLink } from 'react-router';
 import { useAuthStore } from '../community/authStore';
-import { fetchPlayerStats, type PlayerStats } from '../community/endpoints';
+import { readPlayerStats, type PlayerStats } from '../account/playerStats';
 import { openSignIn } from '../community/signIn';
 import { Button, ButtonColor } from '../components/Button';
 import { Tooltip } from '../components/Tooltip';
@@ -20,7 +20,7 @@ function usePlayerStats(username: string | undefined, record: unknown): PlayerSt
     setStats(null);
     if (!username) return;
     let current = true;
-    fetchPlayerStats(username).then(
+    readPlayerStats(username).then(
       (read) => current && setStats(read),
       (failure: unknown) => console.error('Could not read the player statistics:', failure),
     );

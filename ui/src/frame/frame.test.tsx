@@ -8,7 +8,7 @@ import { useToastSettings } from '../queue/toastSettingsStore';
 import { installFakeBridge, removeFakeBridge, type Reply } from '../test/fakeBridge';
 import { makeToken } from '../test/fakeServices';
 import { initErrorText } from './InitFailure';
-import { createQueryClient } from './queryCache';
+import { createQueryClient, QUERY_CACHE_KEY } from './queryCache';
 import { Root } from './Root';
 import { routes, startPath } from './routes';
 import { PRESS_WINDOW_MS } from './titleBarPresses';
@@ -303,11 +303,13 @@ describe('error fallback', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const { calls } = startFrame();
     await settle();
+    localStorage.setItem(QUERY_CACHE_KEY, '{"timestamp":1}');
     useTaskQueue.setState({ tasks: null as unknown as Task[] });
     await settle();
 
     expect(screen.getByText('An error has occurred. Please report this to our Discord or GitHub.')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Minimize' })).toBeNull();
+    expect(localStorage.getItem(QUERY_CACHE_KEY)).toBeNull();
     expect(calls('framework:log|write')).toHaveLength(1);
     fireEvent.click(screen.getByRole('button', { name: 'Close Launcher' }));
     await settle();

@@ -1,4 +1,4 @@
-import { fetchModDetail, type CatalogueModDetail, type CatalogueModVersion } from '../../community/endpoints';
+import { readModDetail, type CatalogueModDetail, type CatalogueModVersion } from '../browse/modDetailQuery';
 import { profileOf, type ChannelKey } from '../../editions/channels';
 import { swapModFolders } from '../../platform/commands';
 import type { InstalledMod } from '../../platform/records';
@@ -65,7 +65,7 @@ export async function installLatestModVersion(
   onSettled: () => void,
 ): Promise<void> {
   try {
-    const detail = await fetchModDetail(catalogueId);
+    const detail = await readModDetail(catalogueId);
     const version = latestVersion(detail);
     if (!version) return onSettled();
     installModVersion(channel, detail, version, onSettled);

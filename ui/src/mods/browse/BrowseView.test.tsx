@@ -3,7 +3,7 @@ import { cleanup, render, screen, waitFor, within } from '@testing-library/react
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter } from 'react-router';
-import type { CatalogueMod, CatalogueTag } from '../../community/endpoints';
+import type { CatalogueMod, CatalogueTag } from './modQueries';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices, type SentRequest } from '../../test/fakeServices';
 import { installedMod, modFile } from '../../test/fakeModCore';

@@ -1,4 +1,4 @@
-import type { CatalogueMod } from '../../community/endpoints';
+import type { CatalogueMod } from './modQueries';
 import { Button, ButtonColor } from '../../components/Button';
 import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod } from '../../platform/records';

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter, Route, Routes } from 'react-router';
-import type { CatalogueModDetail } from '../../community/endpoints';
+import type { CatalogueModDetail } from '../browse/modDetailQuery';
 import { forgetPictures } from '../../community/remoteImages';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { fakeModCore } from '../../test/fakeModCore';
@@ -120,6 +120,27 @@ describe('mod detail page', () => {
     expect(screen.getByText('Loading mod details...')).toBeTruthy();
     expect(await screen.findByText('Failed to load mod.')).toBeTruthy();
     expect(screen.getByRole('button', { name: /Back/ })).toBeTruthy();
+  });
+
+  it.each([
+    ['versions that are null', { ...detail, versions: null }],
+    ['a name that is an object', { ...detail, name: { text: 'Cinder Steppe' } }],
+    ['tags that are no list', { ...detail, tags: 'maps' }],
+  ])('fails to load a mod whose reply has %s, and the page stays', async (_, body) => {
+    showPage('/mods/7', { 'GET /api/mods/7': { body } });
+    expect(await screen.findByText('Failed to load mod.')).toBeTruthy();
+    expect(screen.getByRole('button', { name: /Back/ })).toBeTruthy();
+  });
+
+  it('leaves out a version it cannot read and shows no date where one cannot be read', async () => {
+    const [latest, older] = detail.versions;
+    const body = { ...detail, createdAt: 'soon', versions: [{ ...latest, createdAt: 'not a date' }, { ...older, fileSize: null }] };
+    showPage('/mods/7', { 'GET /api/mods/7': { body } });
+    expect(await screen.findByRole('heading', { name: 'Cinder Steppe' })).toBeTruthy();
+
+    expect(screen.getAllByText(/^v1\.[01]$/).map((name) => name.textContent)).toEqual(['v1.1']);
+    expect(screen.queryByText(/Invalid Date/)).toBeNull();
+    expect(screen.getByText('Created').nextElementSibling?.textContent).toBe('');
   });
 
   it('reads the leading digits of the address, and names no mod without any', async () => {
