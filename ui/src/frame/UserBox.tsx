@@ -68,7 +68,7 @@ function Subtitle({ stats, gold }: { stats: PlayerStats | null; gold: number | n
   if (!known(exp) && !known(gold) && !known(points)) return <span className="user-box__subtitle">Signed in</span>;
   return (
     <span className="user-box__subtitle">
-      {known(exp) && <span>Level {levelOf(exp).level}</span>}
+      {known(exp) && <span className="user-box__level">Level {levelOf(exp).level}</span>}
       {known(gold) && (
         <span className="user-box__stat">
           <CoinIcon /> {grouped(gold)}

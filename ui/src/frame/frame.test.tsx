@@ -73,6 +73,32 @@ describe('loading overlay', () => {
   });
 });
 
+describe('start-up order', () => {
+  // The core refuses what needs its folders until init has answered, whichever way it answers.
+  it.each([
+    { answer: 'success', held: ['exists', 'get_installed_version', 'set_tray_play_enabled', 'set_tray_notifications_label'] },
+    { answer: 'failure', held: ['set_tray_notifications_label'] },
+  ])('sends init first and the other commands only after its $answer', async ({ answer, held }) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    let answerInit = () => {};
+    const { bridge } = startFrame('/', (command) => {
+      if (command !== 'init') return Promise.resolve(command === 'exists' ? true : null);
+      return new Promise((resolve, reject) => {
+        answerInit = () => (answer === 'success' ? resolve(null) : reject('no folders'));
+      });
+    });
+    const commands = () =>
+      bridge.invoke.mock.calls.map(([command]) => command).filter((name) => !name.startsWith('framework:'));
+    await settle(2000);
+    expect(commands()).toStrictEqual(['init']);
+
+    answerInit();
+    await settle();
+    expect(commands()[0]).toBe('init');
+    expect(commands()).toStrictEqual(expect.arrayContaining(held));
+  });
+});
+
 describe('init failure', () => {
   it.each<[string, unknown, string]>([
     ['a core text, in quotes with \\n', 'Failed to create launcher directory.\nPermission denied (os error 13)', '"Failed to create launcher directory.\\nPermission denied (os error 13)"'],

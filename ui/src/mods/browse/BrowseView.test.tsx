@@ -150,6 +150,27 @@ describe('an installed mod of several files in the list', () => {
   });
 });
 
+describe("an installed mod's toggle in the list and in the grid", () => {
+  // The toggle goes by the files: a partly enabled mod has its remaining files enabled by the click.
+  it.each([
+    { view: 'list', enabled: [true, true], label: 'Enabled', tooltip: 'Disable all files' },
+    { view: 'list', enabled: [true, false], label: 'Partial', tooltip: 'Enable all files' },
+    { view: 'list', enabled: [false, false], label: 'Disabled', tooltip: 'Enable all files' },
+    { view: 'grid', enabled: [true, true], label: 'Enabled', tooltip: 'Disable mod' },
+    { view: 'grid', enabled: [true, false], label: 'Partial', tooltip: 'Enable all files' },
+    { view: 'grid', enabled: [false, false], label: 'Disabled', tooltip: 'Enable mod' },
+  ] as const)('in the $view reads $label for files $enabled, with the tooltip $tooltip', async ({ view, enabled, label, tooltip }) => {
+    useBrowsePrefs.setState({ viewMode: view });
+    // The mod's own flag stays set once any file is: the label must not follow it.
+    const files = [modFile('hd.k7z', { enabled: enabled[0] }), modFile('hd.xml', { enabled: enabled[1] })];
+    showTab(catalogueRoute(catalogue), [installedMod('hd', { apiModId: 12, enabled: enabled[0], files })]);
+    await screen.findAllByText(/^Mod \d+$/);
+    const toggle = screen.getByRole('button', { name: label });
+    await userEvent.hover(toggle.parentElement!);
+    expect(await screen.findByRole('tooltip')).toHaveProperty('textContent', tooltip);
+  });
+});
+
 function cleanupAndShowEmpty() {
   cleanup();
   removeFakeBridge();
