@@ -6,6 +6,7 @@ import { loadOrderMoves, modKind, withNewFiles } from '../modKinds';
 import { deleteDownloadFolder, type ModInstallTask } from '../modInstallTask';
 import { deploy, enabledNames } from './deploy';
 import { addHistory, refusedAsDuplicate, type InstallContext } from './downloadedVersion';
+import { modifiedFilesConfirmed } from './modifiedFiles';
 import { withLoadOrderMoves } from './moveMod';
 import { saveMods } from './saveMods';
 import { showConflicts, shown } from './shown';
@@ -16,6 +17,11 @@ import { showConflicts, shown } from './shown';
 export async function finishUpdate(task: ModInstallTask, installed: InstalledMod, { channel }: InstallContext): Promise<void> {
   const { profile, extractedFiles: files } = task;
   if (await refusedAsDuplicate(task, installed)) return;
+  // Cancelling keeps the installed version with the player's edits; the download goes.
+  if (!(await modifiedFilesConfirmed(installed))) {
+    await deleteDownloadFolder(task);
+    return;
+  }
 
   const { id } = installed;
   const before = installedMods().getMods(profile);
