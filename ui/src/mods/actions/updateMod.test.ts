@@ -35,10 +35,17 @@ describe('updating an installed mod', () => {
   it.each([
     {
       name: 'an enabled map leaves the maps folder and comes back',
-      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.xml')] })],
-      files: ['arena.xml', 'arena.txt'],
+      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.k7z'), modFile('arena.xml')] })],
+      files: ['arena.k7z', 'arena.txt'],
       sent: [sent('disable_map'), sent('swap_mod_folders'), sent('enable_map'), sent('delete_mod_files'), sent('save_mod_manifest')],
       after: ['hd 0 on'],
+    },
+    {
+      name: 'an enabled map whose new files hold no archive leaves the maps folder for good',
+      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.k7z')] })],
+      files: ['arena.xml', 'arena.txt'],
+      sent: [sent('disable_map'), sent('swap_mod_folders'), sent('delete_mod_files'), sent('save_mod_manifest')],
+      after: ['hd 0 off'],
     },
     {
       name: 'a disabled map stays out of the maps folder',

@@ -2,7 +2,7 @@ import { disableMap, disableMod, swapModFolders } from '../../platform/commands'
 import type { InstalledMod } from '../../platform/records';
 import { showError } from '../../queue/showError';
 import { installedMods } from '../installedModsStore';
-import { loadOrderMoves, modKind, withNewFiles } from '../modKinds';
+import { loadOrderMoves, modKind, passesToolTest, withNewFiles } from '../modKinds';
 import { deleteDownloadFolder, type ModInstallTask } from '../modInstallTask';
 import { deploy, enabledNames } from './deploy';
 import { addHistory, refusedAsDuplicate, type InstallContext } from './downloadedVersion';
@@ -29,8 +29,9 @@ export async function finishUpdate(task: ModInstallTask, installed: InstalledMod
   const updated = after.find((mod) => mod.id === id)!;
   const wasTool = modKind(installed) === 'tool';
   const wasDeployed = installed.enabled && !wasTool;
-  // A tool turned load-ordered is deployed as a fresh install would be.
-  const deploys = modKind(updated) !== 'tool' && (installed.enabled || wasTool);
+  // A tool turned load-ordered is deployed as a fresh install would be; files without an archive, a
+  // map's too, never are.
+  const deploys = !passesToolTest(files) && (installed.enabled || wasTool);
   // A mod turned tool leaves the load order: the deployed mods after it take their new names.
   const moves = loadOrderMoves(before, after).filter(({ modId }) => modId !== id);
   const previousFiles = enabledNames(installed).length === installed.files.length ? null : enabledNames(installed);
