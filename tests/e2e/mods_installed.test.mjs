@@ -346,3 +346,30 @@ test('a catalogue mod whose files a local mod holds already is refused, and its 
   await showInstalled();
   await assertGameFolderMatchesView();
 });
+
+test("removing a disabled mod or map deletes nothing of the player's", async () => {
+  const hud = await idOf('Ember HUD');
+  const valley = await idOf('Ashen Valley');
+  const enabled = async (id) => (await storedMods()).find((mod) => mod.id === id).enabled;
+  // Switched off, the mod gives the player's own settings file back.
+  await click(driver, button('Enabled', modRow(hud)));
+  await waitFor('the mod to be off', async () => !(await enabled(hud)));
+  await click(driver, button('Enabled', modRow(valley)));
+  await waitFor('the map to be off', async () => !(await enabled(valley)));
+  // A file of the map's name that the player put into the maps folder afterwards.
+  playerFiles['maps/ashen_valley.k7z'] = Buffer.from("a map of the player's own");
+  await writeFile(join(gameFolder, 'maps', 'ashen_valley.k7z'), playerFiles['maps/ashen_valley.k7z']);
+  await assertGameFolderMatchesView();
+  // The game's and the player's files byte for byte; the other mods' copies may take new load orders.
+  const owners = { ...gameFiles, ...playerFiles };
+  const ownFiles = async () => Object.fromEntries(Object.entries(await digestsBelow(gameFolder)).filter(([name]) => name in owners));
+  const expected = Object.fromEntries(Object.entries(owners).map(([name, content]) => [name, sha256(content)]));
+  assert.deepEqual(await ownFiles(), expected);
+
+  for (const id of [hud, valley]) {
+    await click(driver, button('Remove', modRow(id)));
+    await waitFor('it to go', async () => !(await storedMods()).some((mod) => mod.id === id));
+  }
+  await assertGameFolderMatchesView();
+  assert.deepEqual(await ownFiles(), expected);
+});
