@@ -104,8 +104,8 @@ async function finishNewInstall(task: ModInstallTask, { channel, isMap, settle }
   void deleteDownloadFolder(task);
 
   const isTool = passesToolTest(files);
-  // Maps are deployed whatever their files; a tool never is.
-  const deployed = isMap || !isTool;
+  // Without an archive there is nothing for the game to load: neither a tool nor such a map is deployed.
+  const deployed = !isTool;
   const mod: InstalledMod = {
     id,
     apiModId: task.modId,

@@ -179,6 +179,20 @@ describe('installed mod on its page', () => {
     expect(screen.getAllByRole('button', { name: 'Install' })).toHaveLength(3);
   });
 
+  it.each([
+    { isMap: false, switches: ['On', 'Off'] },
+    // A map's files go into the maps folder together only.
+    { isMap: true, switches: [] },
+  ])('lists the files with their switches, for a map none: isMap $isMap', async ({ isMap, switches }) => {
+    useInstalledMods.getState().addMod('latest', { ...installed, isMap, loadOrder: isMap ? 0 : 2 });
+    showPage('/mods/7', routes);
+    expect(await screen.findByText('Installed Files')).toBeTruthy();
+    expect(screen.getByText('steppe.k7z')).toBeTruthy();
+    const rows = [...document.querySelectorAll('.mod-file')];
+    expect(rows).toHaveLength(2);
+    expect(rows.flatMap((row) => [...row.querySelectorAll('.mod-file__switch')].map((button) => button.textContent))).toStrictEqual(switches);
+  });
+
   it('offers the update when the latest version text differs', async () => {
     useInstalledMods.getState().addMod('latest', { ...installed, installedVersion: '1.0' });
     showPage('/mods/7', routes);

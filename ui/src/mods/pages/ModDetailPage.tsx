@@ -162,7 +162,8 @@ const FILE_TYPES = new Set(['k7z', 'xml']);
 
 function InstalledFiles({ profile, mod }: { profile: string; mod: InstalledMod }) {
   const enabled = mod.files.filter((file) => file.enabled).length;
-  const switchable = !passesToolTest(mod.files);
+  // A map goes into the maps folder whole: a file of it deployed alone would land in the game folder.
+  const switchable = !mod.isMap && !passesToolTest(mod.files);
   return (
     <section className="mod-section">
       <h2 className="mod-section__title">
