@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "framework/bridge/bridge_script.hpp"
 #include "framework/scheme/app_scheme.hpp"
@@ -39,35 +40,47 @@ std::optional<std::string> string_property(JSCValue* object, const char* name) {
   return std::string(text.get());
 }
 
-// The context every reply value is made in. A message's value, and the context behind it, belong to
-// WebKit only for the signal's handler: WebKit shares one context between messages and lets it go on a
-// timer of its own, so a reference kept past the handler can be the last one, and dropping it then tears
-// down the whole script VM at a moment WebKit does not expect, which ended the process. Our context is
-// made once and kept for the process's life, so no reply, however late, ever ends a VM.
-JSCContext* reply_context() {
-  static JSCContext* const context = jsc_context_new();
-  return context;
+// A message's value, and the context behind it, belong to WebKit: it shares one context between messages
+// and lets it go on a timer of its own. A pending reply keeps the context of its message, to make the
+// reply's value in, but must never hold its last reference when it lets go: dropping that tears down
+// the whole script VM at a moment WebKit does not expect, which ended the process. A context WebKit has
+// let go of meanwhile is kept for the process's life instead; that happens only to replies that waited
+// across WebKit's release, so few are ever kept. (A context of the bridge's own, made with
+// jsc_context_new, ran the page's replies in a second VM of the user-interface thread and tripped an
+// assertion of the script engine.)
+void let_go_of(JSCContext* context) {
+  if (G_OBJECT(context)->ref_count > 1) {
+    g_object_unref(context);
+    return;
+  }
+  static std::vector<JSCContext*> kept;
+  kept.push_back(context);
 }
 
 }  // namespace
 
-// A call of the page waiting for its reply. What may be kept past the signal's handler is the reply
-// alone, by its own reference, until a value is returned through it; WebKit answers the page with an
-// error when the last reference goes without a reply. Nothing of the message itself is kept.
+// A call of the page waiting for its reply. Kept past the signal's handler: the reply, by its own
+// reference, until a value is returned through it (WebKit answers the page with an error when the last
+// reference goes without a reply), and the message's context, let go of as above.
 class Bridge::PendingReply {
  public:
-  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    let_go_of(context_);
+  }
 
   void send(const std::string& text) {
-    platform::GObjectPtr<JSCValue> value(jsc_value_new_string(reply_context(), text.c_str()));
+    platform::GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 
  private:
   WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
 };
 
 Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> main_thread, Router router,
@@ -122,7 +135,7 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message, WebKit
 }
 
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_unique<PendingReply>(reply);
+  auto pending = std::make_unique<PendingReply>(reply, jsc_value_get_context(message));
   auto refuse = [&](std::string why) {
     pending->send(encode_reply(std::unexpected(nlohmann::json(std::move(why)))));
   };
