@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { createHash, randomBytes } from 'node:crypto';
 import { createReadStream } from 'node:fs';
-import { mkdir, open, readdir, stat } from 'node:fs/promises';
+import { open, readdir, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
@@ -11,6 +11,7 @@ import { By } from 'selenium-webdriver';
 import { startFrames, stopFrames } from './support/frames.mjs';
 import { waitFor } from './support/launcher.mjs';
 import { startWithServices } from './support/launcher_with_services.mjs';
+import { modFolders } from './support/mod_folders.mjs';
 import { button, click, localStorageOf, overlayGone, waitForText } from './support/page.mjs';
 
 const profile = 'latest';
@@ -48,11 +49,7 @@ before(async () => {
   launcher = await startWithServices();
   driver = launcher.driver;
   await overlayGone(driver);
-  const installFolder = join(launcher.folders.root, 'Games', profile);
-  assert.equal((await launcher.invoke('set_profile_location', { profile, path: installFolder })).ok, true);
-  gameFolder = (await launcher.invoke('get_game_folder_path', { profile })).value;
-  modsFolder = (await launcher.invoke('get_mods_dir', { profile })).value;
-  await mkdir(gameFolder, { recursive: true });
+  ({ gameFolder, modsFolder } = await modFolders(launcher, profile));
   await writeArchive(join(gameFolder, archive));
 });
 after(async () => {
