@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "framework/drawing_policy.hpp"
-#include "framework/first_paint_probe.hpp"
+#include "framework/window/drawing_policy.hpp"
+#include "framework/window/first_paint_probe.hpp"
 #include "platform/linux/glib_ptr.hpp"
 
 int main(int argc, char** argv) {

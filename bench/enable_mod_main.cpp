@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "mods/deploy_mod.hpp"
 
 extern char** environ;

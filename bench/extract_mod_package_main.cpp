@@ -2,7 +2,7 @@
 // extraction, as the front end does after a catalogue download, and reports how many files it gave.
 #include <fmt/format.h>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 #include "mods/mod_package_extraction.hpp"
 
 int main(int argc, char** argv) {

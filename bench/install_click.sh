@@ -5,6 +5,8 @@
 # 1: the click is faster), the page's progress redraws per second and its web process's share of one
 # core while the clicked installs run. Needs what scripts/e2e.sh needs and about 6 GiB in TMPDIR.
 # Usage: bench/install_click.sh [build folder; configured with -DKORVASH_BUILD_BENCH=ON when missing]
+# With KORVASH_BENCH_ANIMATIONS=off the benchmark switches every animation of the page off (a style sheet
+# of its own, not a setting of the program), so the progress steps' own cost shows apart from the spinners.
 set -euo pipefail
 
 source "$(dirname "$0")/build_targets.sh"
@@ -35,5 +37,6 @@ wait_until "korvash-dist-server to listen" 60 test -s "$work/address"
 cd "$root/tests/e2e"
 KORVASH_LAUNCHER=$build/src/main/korvash-launcher \
   KORVASH_DISTRIBUTION_URL=$(head -n 1 "$work/address") \
+  KORVASH_BENCH_ANIMATIONS=${KORVASH_BENCH_ANIMATIONS:-on} \
   KORVASH_BENCH_ARCHIVE_BYTES=$(stat -c %s "$work/tree/lr1/x86_64/latest/KorvashCE.tar.gz") \
   node "$root/bench/install_click.mjs"

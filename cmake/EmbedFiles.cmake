@@ -19,7 +19,7 @@ function(korvash_embed_files target)
 
 #include <span>
 
-#include "framework/embedded_file.hpp"
+#include "framework/scheme/embedded_file.hpp"
 
 namespace korvash::embedded {
 

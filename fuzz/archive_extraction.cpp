@@ -1,6 +1,6 @@
 // Archive installs: any bytes as a zip (or, when they start like gzip, as a tar.gz) are unpacked or
 // refused, and nothing is ever written outside the install folder.
-#include "app_profile/k7/archive_extraction.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto folder = base / "outer" / "game";
   std::filesystem::create_directories(folder);
 
-  korvash::k7::extract_archive(archive, folder);
+  korvash::extract_archive(archive, folder);
 
   require(korvash::fuzz::listing(base.path()) == archive.filename().string() + "/outer/",
           "nothing is written beside the install folder's parent");

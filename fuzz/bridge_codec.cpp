@@ -1,6 +1,6 @@
 // The bridge's message decoding: any text from the page decodes or is refused without throwing, and
 // the refusal, or the dispatcher's reply naming the command, is JSON the page can read.
-#include "framework/bridge_codec.hpp"
+#include "framework/bridge/bridge_codec.hpp"
 
 #include <fmt/format.h>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <set>
 
+#include "core/state.hpp"
 #include "extraction_bounds.hpp"
-#include "main/state.hpp"
 #include "support/launcher_state.hpp"
 #include "support/temp_folder.hpp"
 

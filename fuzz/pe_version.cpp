@@ -1,5 +1,5 @@
 // The PE version reader: any bytes as an executable are read or refused without harm.
-#include "platform/pe_version.hpp"
+#include "utils/pe_version.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -30,6 +30,6 @@ struct MemoryFile {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const MemoryFile file;
   file.fill(data, size);
-  korvash::platform::read_pe_file_version(file.path);
+  korvash::read_pe_file_version(file.path);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The path rule for names from outside (manifest members, archive entries): whatever it accepts stays
 // below the folder it is joined to.
-#include "app_profile/relative_path.hpp"
+#include "utils/relative_path.hpp"
 
 #include <cctype>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // settings.json and the strict JSON reader under it: reading never throws, and accepted settings
 // read back the same from the text the launcher writes for them.
-#include "main/settings.hpp"
+#include "core/settings.hpp"
 
 #include <cstddef>
 #include <cstdint>

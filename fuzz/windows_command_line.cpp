@@ -1,5 +1,5 @@
 // The Windows command-line splitter: any text splits, and the quoting gives every argument back.
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 #include "fuzz_check.hpp"
 
+using korvash::quote_windows_argument;
+using korvash::split_windows_arguments;
 using korvash::fuzz::require;
-using korvash::platform::quote_windows_argument;
-using korvash::platform::split_windows_arguments;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto arguments = split_windows_arguments(korvash::fuzz::as_text(data, size));

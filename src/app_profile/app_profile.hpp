@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

@@ -5,9 +5,9 @@
 #include <exception>
 #include <future>
 
+#include "base/windows_command_line.hpp"
 #include "platform/executable_path.hpp"
 #include "platform/path_text.hpp"
-#include "platform/windows_command_line.hpp"
 
 namespace korvash {
 namespace {
@@ -15,8 +15,8 @@ namespace {
 // Each text goes between double quotes, escaped where it holds a quote or ends in a backslash, so the
 // second copy reads back exactly what was meant.
 std::string hidden_install_parameters(const std::string& installer, const std::string& arguments) {
-  return fmt::format("--hidden-install {} {}", platform::quote_windows_argument(installer),
-                     platform::quote_windows_argument(arguments));
+  return fmt::format("--hidden-install {} {}", quote_windows_argument(installer),
+                     quote_windows_argument(arguments));
 }
 
 }  // namespace

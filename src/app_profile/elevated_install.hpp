@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "main/task_runtime.hpp"
+#include "base/result.hpp"
+#include "core/task_runtime.hpp"
 #include "platform/process_launcher.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/embedded_file.hpp"
-#include "framework/invocation.hpp"
+#include "framework/bridge/invocation.hpp"
+#include "framework/scheme/embedded_file.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash::framework {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/result.hpp"
 #include "framework/app_config.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

@@ -7,13 +7,13 @@
 #include <array>
 #include <optional>
 
-#include "framework/folder_picker.hpp"
-#include "framework/http_fetch_call.hpp"
-#include "framework/relaunch.hpp"
-#include "framework/secret_store.hpp"
-#include "framework/shell_open.hpp"
+#include "framework/desktop/folder_picker.hpp"
+#include "framework/desktop/secret_store.hpp"
+#include "framework/desktop/shell_open.hpp"
+#include "framework/http/http_fetch_call.hpp"
+#include "framework/lifecycle/relaunch.hpp"
 #include "framework/updater/updater_calls.hpp"
-#include "framework/window_calls.hpp"
+#include "framework/window/window_calls.hpp"
 
 namespace korvash::framework {
 namespace {

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/result.hpp"
 #include "framework/app_config.hpp"
-#include "framework/http_client.hpp"
-#include "framework/invocation.hpp"
-#include "framework/relaunch.hpp"
-#include "framework/secret_store.hpp"
+#include "framework/bridge/invocation.hpp"
+#include "framework/desktop/secret_store.hpp"
+#include "framework/http/http_client.hpp"
+#include "framework/lifecycle/relaunch.hpp"
 #include "framework/updater/updater.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

@@ -1,6 +1,6 @@
 #include "framework/gtk_app_handle.hpp"
 
-#include "framework/desktop_notification.hpp"
+#include "framework/desktop/desktop_notification.hpp"
 
 namespace korvash::framework {
 

@@ -3,12 +3,12 @@
 #include <functional>
 #include <memory>
 
+#include "framework/bridge/bridge.hpp"
+#include "framework/bridge/main_thread.hpp"
+#include "framework/lifecycle/event_loop.hpp"
+#include "framework/tray/tray.hpp"
+#include "framework/window/main_window.hpp"
 #include "utils/app_handle.hpp"
-#include "framework/bridge.hpp"
-#include "framework/event_loop.hpp"
-#include "framework/main_thread.hpp"
-#include "framework/main_window.hpp"
-#include "framework/tray.hpp"
 
 namespace korvash::framework {
 

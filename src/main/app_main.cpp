@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/state.hpp"
+#include "core/task_runtime.hpp"
 #include "framework/application.hpp"
 #include "main/app_config.hpp"
 #include "main/dispatcher.hpp"
 #include "main/hidden_install.hpp"
 #include "main/serial_worker.hpp"
 #include "main/service_urls.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 #include "main/shell_handlers.hpp"
-#include "main/state.hpp"
-#include "main/task_runtime.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "main/command.hpp"
+#include "core/command.hpp"
 
 namespace korvash {
 

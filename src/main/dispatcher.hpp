@@ -4,12 +4,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "framework/invocation.hpp"
-#include "main/command.hpp"
+#include "core/command.hpp"
+#include "core/services.hpp"
+#include "core/state.hpp"
+#include "core/task_runtime.hpp"
+#include "framework/bridge/invocation.hpp"
 #include "main/serial_worker.hpp"
-#include "main/services.hpp"
-#include "main/state.hpp"
-#include "main/task_runtime.hpp"
 
 namespace korvash {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app_profile/patch_result.hpp"
-#include "main/services.hpp"
-#include "main/state.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

@@ -1,5 +1,6 @@
 #include "main/game_commands.hpp"
 
+#include "core/running_games.hpp"
 #include "main/profile_resolution.hpp"
 #include "utils/core_events.hpp"
 

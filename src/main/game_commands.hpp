@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
-#include "main/services.hpp"
-#include "main/state.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

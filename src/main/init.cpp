@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 #include "main/profile_resolution.hpp"
 #include "main/settings_file.hpp"
 #include "main/version_commands.hpp"

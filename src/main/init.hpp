@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/state.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
 
 namespace korvash {
 

@@ -4,19 +4,12 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
-#include "main/services.hpp"
-#include "main/state.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/install_folders.hpp"
+#include "core/services.hpp"
+#include "core/state.hpp"
 
 namespace korvash {
-
-// An edition's default install folder inside the local application data folder. An id the launcher
-// does not know gets a folder of its own name.
-std::filesystem::path default_install_folder(const LauncherState& state, const std::string& profile_id);
-
-// An edition's install folder: the location stored for it when that is set and not empty (taken as it
-// is, without any check), else its default folder.
-std::filesystem::path install_folder(const LauncherState& state, const std::string& profile_id);
 
 // The Korvash profile of an edition, built from the state's folders without looking at the disk. Without
 // the launcher's services it can tell whether the edition is there and its version, and neither install

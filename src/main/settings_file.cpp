@@ -1,31 +1,14 @@
 #include "main/settings_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "platform/file_writing.hpp"
 #include "platform/os_error.hpp"
+#include "platform/renames.hpp"
 
 namespace korvash {
-namespace {
-
-Result<> write_settings_text(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return fail(platform::last_os_error_text());
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (::fsync(fd) != 0) return fail(platform::last_os_error_text());
-  return {};
-}
-
-}  // namespace
 
 std::filesystem::path settings_file_path(const LauncherState& state) {
   return state.launcher_dir / "settings.json";
@@ -37,16 +20,15 @@ Result<> save_settings(const LauncherState& state) {
   // or interrupted save leaves the previous file whole.
   const auto target = settings_file_path(state);
   const auto temporary = state.launcher_dir / ".settings.json.tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("Failed to create settings file.\n" + platform::last_os_error_text());
+  auto file = platform::create_for_writing(temporary, platform::owner_writes_all_read);
+  if (!file) return fail("Failed to create settings file.\n" + platform::os_error_text(file.error()));
 
-  auto written = write_settings_text(fd, serialize_settings(state.settings));
-  if (::close(fd) != 0 && written) written = fail(platform::last_os_error_text());
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0)
-    written = fail(platform::last_os_error_text());
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return fail("Failed to write to settings file.\n" + written.error());
+  auto error = platform::write_to_disk(std::move(*file), serialize_settings(state.settings));
+  if (!error) error = platform::rename_replacing(temporary, target);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return fail("Failed to write to settings file.\n" + platform::os_error_text(error));
   }
   return {};
 }

@@ -1,6 +1,6 @@
 #include "main/shell_handlers.hpp"
 
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 #include "utils/core_events.hpp"
 
 namespace korvash {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "framework/app_config.hpp"
-#include "main/services.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

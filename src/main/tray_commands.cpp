@@ -1,6 +1,6 @@
 #include "main/tray_commands.hpp"
 
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 #include "main/shell_handlers.hpp"
 
 namespace korvash {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "main/services.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/services.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash {

@@ -1,6 +1,6 @@
 #include "main/tray_menu.hpp"
 
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 
 namespace korvash {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "main/services.hpp"
-#include "main/state.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
+#include "core/services.hpp"
 
 namespace korvash {
 

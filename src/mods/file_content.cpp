@@ -1,6 +1,6 @@
 #include "mods/file_content.hpp"
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/kept_originals.hpp"
 
 namespace korvash {

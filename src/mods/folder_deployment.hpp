@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/move_aside_backup.hpp"
 
 namespace korvash {

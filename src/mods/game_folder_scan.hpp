@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "main/state.hpp"
-#include "mods/file_ops.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/mod_manifest.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

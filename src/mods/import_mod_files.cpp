@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"

@@ -2,12 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "utils/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include <array>
 #include <fstream>
-
-#include "mods/file_ops.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/name_case.hpp"
+#include "mods/same_bytes.hpp"
 #include "platform/path_text.hpp"
 
 namespace korvash {
@@ -16,24 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kStoreName = ".korvash-originals";
-
-// Whether both files hold the same bytes; false when either cannot be read.
-bool same_bytes(const fs::path& one, const fs::path& other) {
-  std::error_code error;
-  const auto size = fs::file_size(one, error);
-  if (error || fs::file_size(other, error) != size || error) return false;
-  std::ifstream first(one, std::ios::binary);
-  std::ifstream second(other, std::ios::binary);
-  std::array<char, 65536> a{};
-  std::array<char, 65536> b{};
-  while (first && second) {
-    first.read(a.data(), a.size());
-    second.read(b.data(), b.size());
-    if (first.gcount() != second.gcount() || !std::equal(a.begin(), a.begin() + first.gcount(), b.begin()))
-      return false;
-  }
-  return first.eof() && second.eof();
-}
 
 }  // namespace
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <set>
+#include <map>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "mods/deployed_copy.hpp"
+#include "utils/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_folders.hpp"
@@ -23,25 +25,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path maps_folder_for_profile(const LauncherState& state, const std::string& profile) {
-  return game_folder_for_profile(state, profile) / "maps";
-}
-
-std::set<std::string> lowered(const std::vector<std::string>& names) {
-  std::set<std::string> result;
-  for (const auto& name : names) result.insert(lower_case(name));
-  return result;
-}
-
-// The map's names: every staged file, whatever its ending, else what the manifest lists for it.
-std::set<std::string> map_file_names(const ModFolders& folders, const std::string& mod_id) {
-  std::set<std::string> names;
-  if (auto staged = list_file_names(folders.staging)) names = lowered(*staged);
-  if (names.empty()) names = lowered(manifest_file_names(folders.mods, mod_id));
-  return names;
+// What the map deployed, by lower-cased name: every staged file, whatever its ending, else what the
+// manifest records for it.
+std::map<std::string, DeployedFrom> map_copies(const ModFolders& folders, const std::string& mod_id) {
+  std::map<std::string, DeployedFrom> copies;
+  if (auto staged = list_file_names(folders.staging)) {
+    for (const auto& name : *staged)
+      copies.emplace(lower_case(name), DeployedFrom{.staged = folders.staging / name});
+  }
+  if (!copies.empty()) return copies;
+  for (const auto& file : manifest_files(folders.mods, mod_id))
+    copies.emplace(lower_case(file.filename), recorded(file));
+  return copies;
 }
 
 }  // namespace
+
+fs::path maps_folder_for_profile(const LauncherState& state, const std::string& profile) {
+  return game_folder_for_profile(state, profile) / "maps";
+}
 
 Result<> enable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id) {
   auto locked = state.read();
@@ -76,12 +78,15 @@ Result<> withdraw_map(const LauncherState& state, FileOps& ops, const std::strin
   const auto maps = maps_folder_for_profile(state, profile);
   if (!path_exists(maps)) return {};
 
-  const auto names = map_file_names(*folders, mod_id);
+  const auto deployed = map_copies(*folders, mod_id);
   auto listed = list_file_names(maps);
   if (!listed) return {};
+  // Only the map's own copies go: a file of the player's that has a map file's name stays.
   std::vector<std::string> copies;
-  std::ranges::copy_if(*listed, std::back_inserter(copies),
-                       [&](const auto& name) { return names.contains(lower_case(name)); });
+  std::ranges::copy_if(*listed, std::back_inserter(copies), [&](const auto& name) {
+    auto from = deployed.find(lower_case(name));
+    return from != deployed.end() && is_deployed_copy(maps / name, from->second);
+  });
   return remove_all_or_nothing(ops, maps, copies);
 }
 

@@ -1,6 +1,6 @@
 #include "mods/mod_download.hpp"
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/mod_folders.hpp"
 #include "platform/path_text.hpp"
 #include "utils/download.hpp"

@@ -1,8 +1,8 @@
 #include "mods/mod_folders.hpp"
 
-#include "main/editions.hpp"
-#include "main/profile_resolution.hpp"
-#include "mods/file_ops.hpp"
+#include "core/editions.hpp"
+#include "core/install_folders.hpp"
+#include "utils/file_ops.hpp"
 #include "utils/io_error.hpp"
 #include "utils/plain_component.hpp"
 

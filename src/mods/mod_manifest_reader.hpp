@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "main/command_args.hpp"
+#include "base/result.hpp"
+#include "core/command_args.hpp"
 #include "mods/mod_manifest.hpp"
-#include "platform/result.hpp"
 
 namespace korvash {
 

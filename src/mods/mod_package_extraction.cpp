@@ -6,7 +6,7 @@
 #include <map>
 #include <string_view>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_file_classification.hpp"

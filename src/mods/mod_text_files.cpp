@@ -7,17 +7,20 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "base/utf8_text.hpp"
+#include "mods/deployed_copy.hpp"
 #include "mods/file_content.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
+#include "mods/maps.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
 #include "mods/mod_hash.hpp"
 #include "mods/name_case.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
-#include "platform/utf8_text.hpp"
 #include "utils/plain_component.hpp"
 #include "utils/whole_file.hpp"
 
@@ -36,17 +39,25 @@ Result<fs::path> staged_file(const LauncherState& state, FileOps& ops, const std
   return staged;
 }
 
-// The game-folder copy that deploying the file made: an archive under its load-order name, or its plain
-// ordered name when only that exists; any other file under its own name.
-std::optional<fs::path> deployed_copy(const fs::path& game, const std::string& filename,
+// The copy that deploying the file made, while it still holds the staged bytes: a mod's archive under
+// its load-order name, or its plain ordered name when only that exists, and any other file under its own
+// name; a map's file (an enabled entry outside the load order) in the maps folder. A player's file of
+// that name is not the mod's to rewrite.
+std::optional<fs::path> deployed_copy(const LauncherState& state, const std::string& profile,
+                                      const std::string& filename, const fs::path& staged,
                                       std::uint32_t load_order) {
-  if (!is_archive_name(lower_case(filename))) {
-    if (path_exists(game / filename)) return game / filename;
-    return std::nullopt;
+  std::vector<fs::path> candidates;
+  if (load_order == 0) {
+    candidates.push_back(maps_folder_for_profile(state, profile) / filename);
+  } else if (!is_archive_name(lower_case(filename))) {
+    candidates.push_back(game_folder_for_profile(state, profile) / filename);
+  } else {
+    const auto game = game_folder_for_profile(state, profile);
+    candidates = {game / ordered_file_name(filename, load_order),
+                  game / plain_ordered_file_name(filename, load_order)};
   }
-  for (const auto& name :
-       {ordered_file_name(filename, load_order), plain_ordered_file_name(filename, load_order)}) {
-    if (path_exists(game / name)) return game / name;
+  for (const auto& candidate : candidates) {
+    if (is_deployed_copy(candidate, {.staged = staged})) return candidate;
   }
   return std::nullopt;
 }
@@ -91,7 +102,7 @@ Result<std::string> read_mod_file_content(const State& state, FileOps& ops, std:
     return fail(fmt::format("Failed to read file: {}\n{}", platform::path_text_lossy(*staged), reason));
   };
   if (!content) return read_failure(platform::os_error_text(content.error()));
-  if (!platform::is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
+  if (!is_valid_utf8(*content)) return read_failure("The file is not valid UTF-8 text.");
   return std::move(*content);
 }
 
@@ -103,8 +114,8 @@ Result<std::string> write_mod_file_content(const State& state, FileOps& ops, std
   if (!staged) return fail(staged.error());
 
   std::optional<EarlierContent> deployed;
-  if (is_enabled && load_order != 0) {
-    if (auto copy = deployed_copy(game_folder_for_profile(*locked, profile), filename, load_order)) {
+  if (is_enabled) {
+    if (auto copy = deployed_copy(*locked, profile, filename, *staged, load_order)) {
       auto rewritten = rewrite_deployed_copy(ops, *copy, content);
       if (!rewritten) return fail(rewritten.error());
       deployed = std::move(*rewritten);

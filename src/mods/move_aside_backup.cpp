@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "platform/path_text.hpp"
 
 namespace korvash {

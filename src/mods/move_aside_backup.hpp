@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "mods/deployed_copy.hpp"
+#include "utils/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
@@ -34,13 +36,14 @@ std::vector<std::string> staged_archives(const fs::path& staging) {
   return archives;
 }
 
-// The copy deployed for `load_order`: under its ordered name, else under the plain ordered name.
-std::optional<fs::path> deployed_archive_copy(const fs::path& game, const std::string& staged_name,
-                                              std::uint32_t load_order) {
-  auto ordered = game / ordered_file_name(staged_name, load_order);
-  if (path_exists(ordered)) return ordered;
-  auto plain = game / plain_ordered_file_name(staged_name, load_order);
-  if (path_exists(plain)) return plain;
+// The copy deployed for `load_order`: under its ordered name, else under the plain ordered name, and
+// holding the staged bytes still; a player's file of such a name is not the mod's to rename.
+std::optional<fs::path> deployed_archive_copy(const fs::path& game, const fs::path& staging,
+                                              const std::string& staged_name, std::uint32_t load_order) {
+  for (const auto& name :
+       {ordered_file_name(staged_name, load_order), plain_ordered_file_name(staged_name, load_order)}) {
+    if (is_deployed_copy(game / name, {.staged = staging / staged_name})) return game / name;
+  }
   return std::nullopt;
 }
 
@@ -69,7 +72,7 @@ Result<> rename_archive_copies(const State& state, FileOps& ops, const std::stri
   // Each rename done so far, as (target, source), for putting them back.
   std::vector<std::pair<fs::path, fs::path>> renamed;
   for (const auto& name : staged_archives(folders->staging)) {
-    auto source = deployed_archive_copy(game, name, load_order);
+    auto source = deployed_archive_copy(game, folders->staging, name, load_order);
     if (!source) continue;
     auto target = game / target_name(name);
     if (*source == target) continue;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "main/state.hpp"
-#include "mods/file_ops.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "core/state.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

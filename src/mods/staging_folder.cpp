@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "utils/io_error.hpp"
 
 namespace korvash {

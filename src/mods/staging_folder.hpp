@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "mods/file_ops.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

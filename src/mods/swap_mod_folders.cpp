@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "mods/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/mod_folders.hpp"
 #include "utils/io_error.hpp"
 

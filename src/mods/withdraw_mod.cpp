@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <set>
+#include <map>
+#include <optional>
 #include <vector>
 
-#include "mods/file_ops.hpp"
+#include "mods/deployed_copy.hpp"
+#include "utils/file_ops.hpp"
+#include "utils/file_ops.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/kept_originals.hpp"
 #include "mods/load_order_names.hpp"
@@ -21,61 +24,94 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a mod's files look like in the game folder: archives by their lower-cased stem, whatever load
-// order their copies carry; ".xml" and other files by their lower-cased whole name.
-struct ModNames {
-  std::set<std::string> archive_stems;
-  std::set<std::string> plain_names;
+// What a mod deployed into the game folder: archives by their lower-cased stem, whatever load order
+// their copies carry; ".xml" and other files by their lower-cased whole name.
+struct ModCopies {
+  std::map<std::string, DeployedFrom> archives;
+  std::map<std::string, DeployedFrom> plain;
 
-  bool empty() const { return archive_stems.empty() && plain_names.empty(); }
+  bool empty() const { return archives.empty() && plain.empty(); }
 };
 
 std::string lowered_stem(std::string_view name) {
   return lower_case(split_file_name(name).stem);
 }
 
-// The mod's staged archives and ".xml" files, the kinds that deploying the whole mod copies.
-ModNames staged_names(const fs::path& staging) {
-  ModNames names;
+// The mod's staged archives and ".xml" files, the kinds that deploying the whole mod copies, or only the
+// file `only` when it is given.
+ModCopies staged_copies(const fs::path& staging, std::optional<std::string_view> only = std::nullopt) {
+  ModCopies copies;
   auto staged = list_file_names(staging);
-  if (!staged) return names;
+  if (!staged) return copies;
   for (const auto& name : *staged) {
-    const auto extension = lower_case(split_file_name(name).extension);
-    if (extension == "k7z") names.archive_stems.insert(lowered_stem(name));
-    if (extension == "xml") names.plain_names.insert(lower_case(name));
-  }
-  return names;
-}
-
-// The files the edition's manifest lists for the mod, for a staging folder that gives nothing.
-ModNames listed_names(const fs::path& mods_folder, const std::string& mod_id) {
-  ModNames names;
-  for (const auto& filename : manifest_file_names(mods_folder, mod_id)) {
-    auto lowered = lower_case(filename);
+    const auto lowered = lower_case(name);
+    if (only && lowered != lower_case(*only)) continue;
+    DeployedFrom from{.staged = staging / name};
     if (is_archive_name(lowered)) {
-      names.archive_stems.insert(lowered_stem(filename));
-    } else {
-      names.plain_names.insert(std::move(lowered));
+      copies.archives.emplace(lowered_stem(name), std::move(from));
+    } else if (only || is_xml_name(lowered)) {
+      copies.plain.emplace(lowered, std::move(from));
     }
   }
-  return names;
+  return copies;
 }
 
-// Whether a game-folder file is a copy of one of the archives, under any load-order name or its own. The
-// base archive's stem survives both inverses of the load-order names, so a mod that stages a file of that
-// name would otherwise take the game's own with it.
-bool is_archive_copy(std::string_view name, const std::set<std::string>& archive_stems) {
-  if (is_base_game_archive(lower_case(name))) return false;
+// The files the edition's manifest records for the mod, for a staging folder that gives nothing.
+ModCopies recorded_copies(const fs::path& mods_folder, const std::string& mod_id,
+                          std::optional<std::string_view> only = std::nullopt) {
+  ModCopies copies;
+  for (const auto& file : manifest_files(mods_folder, mod_id)) {
+    auto lowered = lower_case(file.filename);
+    if (only && lowered != lower_case(*only)) continue;
+    if (is_archive_name(lowered)) {
+      copies.archives.emplace(lowered_stem(file.filename), recorded(file));
+    } else {
+      copies.plain.emplace(std::move(lowered), recorded(file));
+    }
+  }
+  return copies;
+}
+
+ModCopies mod_copies(const ModFolders& folders, const std::string& mod_id,
+                     std::optional<std::string_view> only = std::nullopt) {
+  auto copies = staged_copies(folders.staging, only);
+  if (copies.empty()) copies = recorded_copies(folders.mods, mod_id, only);
+  return copies;
+}
+
+// What a game-folder archive was deployed from, under any load-order name or its own; nothing for a name
+// no archive of the mod gives. The base archive's stem survives both inverses of the load-order names, so
+// a mod that stages a file of that name would otherwise take the game's own with it.
+const DeployedFrom* archive_source(std::string_view name, const ModCopies& copies) {
+  if (is_base_game_archive(lower_case(name))) return nullptr;
   const auto parts = split_file_name(name);
-  if (lower_case(parts.extension) != "k7z") return false;
+  if (lower_case(parts.extension) != "k7z") return nullptr;
   const auto stem = lower_case(parts.stem);
-  return archive_stems.contains(strip_order_suffix(stem)) ||
-         archive_stems.contains(strip_resources_order(stem));
+  for (const auto& unordered : {strip_order_suffix(stem), strip_resources_order(stem)}) {
+    if (auto found = copies.archives.find(unordered); found != copies.archives.end()) return &found->second;
+  }
+  return nullptr;
 }
 
-bool is_copy(const std::string& name, const ModNames& names) {
-  if (names.plain_names.contains(lower_case(name))) return true;
-  return is_archive_copy(name, names.archive_stems);
+// Whether a game-folder file is one of the mod's copies: named like one of its files and still holding
+// what was deployed. The player's own file of that name is never one.
+bool is_copy(const fs::path& game, const std::string& name, const ModCopies& copies) {
+  const DeployedFrom* from = nullptr;
+  if (auto plain = copies.plain.find(lower_case(name)); plain != copies.plain.end()) {
+    from = &plain->second;
+  } else {
+    from = archive_source(name, copies);
+  }
+  return from && is_deployed_copy(game / name, *from);
+}
+
+std::vector<std::string> copies_in(const fs::path& game, const ModCopies& copies) {
+  std::vector<std::string> found;
+  auto listed = list_file_names(game);
+  if (!listed) return found;
+  std::ranges::copy_if(*listed, std::back_inserter(found),
+                       [&](const auto& name) { return is_copy(game, name, copies); });
+  return found;
 }
 
 }  // namespace
@@ -87,15 +123,7 @@ Result<> withdraw_mod(const LauncherState& state, FileOps& ops, const std::strin
   const auto game = game_folder_for_profile(state, profile);
   if (!path_exists(game)) return {};
 
-  auto names = staged_names(folders->staging);
-  if (names.empty()) names = listed_names(folders->mods, mod_id);
-  auto listed = list_file_names(game);
-  if (!listed) return {};
-  std::vector<std::string> copies;
-  std::ranges::copy_if(*listed, std::back_inserter(copies),
-                       [&](const auto& name) { return is_copy(name, names); });
-
-  return remove_all_or_nothing(ops, game, copies);
+  return remove_all_or_nothing(ops, game, copies_in(game, mod_copies(*folders, mod_id)));
 }
 
 Result<> disable_mod(const State& state, FileOps& ops, std::string profile, std::string mod_id) {
@@ -105,24 +133,21 @@ Result<> disable_mod(const State& state, FileOps& ops, std::string profile, std:
 Result<> disable_mod_file(const State& state, FileOps& ops, std::string profile, std::string mod_id,
                           std::string filename) {
   auto locked = state.read();
-  // The mod id names nothing here, but a value the page should never send is refused all the same.
-  if (auto plain = check_plain_component(mod_id, "mod id"); !plain) return fail(plain.error());
   if (auto plain = check_plain_component(filename, "file name"); !plain) return fail(plain.error());
-  if (auto ready = require_launcher_folders(*locked); !ready) return fail(ready.error());
+  auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
+  if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return {};
-  KeptOriginals originals(ops, game);
-  if (!is_archive_name(lower_case(filename))) {
-    if (!path_exists(game / filename)) return {};
-    if (auto error = ops.remove(game / filename)) return fail(removal_failure(filename, error));
-    originals.put_back(filename);
-    return {};
+  const auto copies = mod_copies(*folders, mod_id, filename);
+  // An archive goes under any of its load-order names; any other file only under its own.
+  std::vector<std::string> names;
+  if (is_archive_name(lower_case(filename))) {
+    names = copies_in(game, copies);
+  } else if (is_copy(game, filename, copies)) {
+    names.push_back(filename);
   }
-  auto listed = list_file_names(game);
-  if (!listed) return {};
-  const std::set<std::string> archive_stem{lowered_stem(filename)};
-  for (const auto& name : *listed) {
-    if (!is_archive_copy(name, archive_stem)) continue;
+  KeptOriginals originals(ops, game);
+  for (const auto& name : names) {
     if (auto error = ops.remove(game / name)) return fail(removal_failure(name, error));
     originals.put_back(name);
   }

@@ -11,14 +11,16 @@
 
 namespace korvash {
 
-std::vector<std::string> manifest_file_names(const std::filesystem::path& mods_folder,
+std::vector<InstalledModFile> manifest_files(const std::filesystem::path& mods_folder,
                                              std::string_view mod_id) {
-  std::vector<std::string> names;
-  const auto manifest = load_manifest_or_default(mods_folder);
+  auto manifest = load_manifest_or_default(mods_folder);
   auto mod = std::ranges::find(manifest.mods, mod_id, &InstalledMod::id);
-  if (mod == manifest.mods.end()) return names;
-  for (const auto& file : mod->files) names.push_back(file.filename);
-  return names;
+  if (mod == manifest.mods.end()) return {};
+  return std::move(mod->files);
+}
+
+DeployedFrom recorded(const InstalledModFile& file) {
+  return {.size = file.size, .hash = file.hash};
 }
 
 Result<> remove_all_or_nothing(FileOps& ops, const std::filesystem::path& folder,

@@ -6,16 +6,22 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
+#include "mods/deployed_copy.hpp"
+#include "utils/file_ops.hpp"
+#include "mods/mod_manifest.hpp"
 
 namespace korvash {
 
 // What withdrawing a mod's copies and a map's files have in common.
 
-// The file names that the edition's manifest lists for the mod whose id is exactly `mod_id`; none when
-// it lists no such mod.
-std::vector<std::string> manifest_file_names(const std::filesystem::path& mods_folder,
+// The files that the edition's manifest lists for the mod whose id is exactly `mod_id`; none when it
+// lists no such mod.
+std::vector<InstalledModFile> manifest_files(const std::filesystem::path& mods_folder,
                                              std::string_view mod_id);
+
+// What a file of the manifest's record was deployed from, when its staging folder is gone.
+DeployedFrom recorded(const InstalledModFile& file);
 
 // Removes the named files of `folder`, all or nothing: each goes aside first, and all are deleted only
 // once every one of them could be moved; then the originals they had replaced come back. A failure

@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app_profile/k7/extraction_target.hpp"
 #include "mods/package_entry_places.hpp"
 #include "platform/os_error.hpp"
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
+#include "utils/archive/extraction_target.hpp"
 
 namespace korvash {
 namespace {
@@ -78,7 +78,7 @@ Result<ZipPackage> ZipPackage::open(const fs::path& archive) {
     if (!header) return extraction_failure(header.error());
     if (*header == nullptr) break;
     // Every entry is kept until the package is unpacked, so their number is bounded before any is.
-    if (auto counted = k7::check_entry_count(entries.size() + 1); !counted)
+    if (auto counted = check_entry_count(entries.size() + 1); !counted)
       return extraction_failure(counted.error());
     entries.push_back({entry_name(*header), entry_kind(*header), std::nullopt});
   }
@@ -96,7 +96,7 @@ Result<> ZipPackage::unpack_into(const fs::path& folder) {
   struct stat status {};
   const auto package_size =
       ::fstat(::fileno(file_.get()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-  auto target = k7::ExtractionTarget::open(folder, package_size);
+  auto target = ExtractionTarget::open(folder, package_size);
   if (!target) return extraction_failure(target.error());
   auto reader = open_reader(file_.get());
   if (!reader) return extraction_failure(reader.error());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "utils/file_handle.hpp"
 
 namespace korvash {
@@ -28,7 +28,7 @@ class ZipPackage {
   const std::vector<Entry>& entries() const { return entries_; }
 
   // Writes the package's folders and files to their places below `folder`, which must exist. Links and
-  // entries of any other kind are never created. A package past the bounds of `k7::ExtractionBudget`
+  // entries of any other kind are never created. A package past the bounds of `ExtractionBudget`
   // stops, and what it wrote goes again. Fails with "Failed to extract archive: {}".
   Result<> unpack_into(const std::filesystem::path& folder);
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "platform/game_process.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::platform {
 

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
 #include <memory>
 
+#include "platform/open_file_status.hpp"
 #include "platform/os_error.hpp"
 #include "utils/block_reader.hpp"
 #include "utils/file_handle.hpp"
@@ -80,12 +80,11 @@ Result<std::string> file_sha256(const std::filesystem::path& path, const Hashing
   };
   auto file = open_file_for_read(path);
   if (!file) return failure(HashingStep::open, platform::os_error_text(file.error()));
-  struct stat opened {};
-  const bool known = ::fstat(::fileno(file->get()), &opened) == 0;
+  const auto opened = platform::open_file_status(file->get());
   if (style.refuse_folders) {
-    if (!known) return failure(HashingStep::open, platform::last_os_error_text());
+    if (!opened) return failure(HashingStep::open, platform::os_error_text(opened.error()));
     // A folder opens for reading here, but it is not a file that can be hashed.
-    if (S_ISDIR(opened.st_mode)) return failure(HashingStep::open, platform::os_error_text(EISDIR));
+    if (opened->is_folder) return failure(HashingStep::open, platform::os_error_text(EISDIR));
   }
   DigestContext context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
@@ -94,7 +93,7 @@ Result<std::string> file_sha256(const std::filesystem::path& path, const Hashing
   // A file of one block or less is read on the caller's thread, as starting a helper would cost more than
   // it saves. The size only picks the way of reading; either reads to the end, however long the file is
   // by then.
-  const bool one_block = known && opened.st_size <= static_cast<off_t>(style.read_size);
+  const bool one_block = opened && opened->size <= style.read_size;
   const std::error_code error = style.read_ahead && !one_block
                                     ? digest_reading_ahead(file->get(), context.get(), style.read_size)
                                     : digest_directly(file->get(), context.get(), style.read_size);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace korvash {
 

@@ -1,29 +1,23 @@
 #include "utils/held_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "platform/held_path.hpp"
+
 namespace korvash {
 
-// O_PATH reads nothing and needs no permission on the file, yet keeps it alive like any descriptor.
-HeldFile::HeldFile(const std::filesystem::path& path)
-    : fd_(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
-
-HeldFile::~HeldFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+HeldFile::HeldFile(const std::filesystem::path& path) : file_(platform::hold_path(path)) {}
 
 void HeldFile::release_in_background() {
-  if (fd_ < 0) return;
-  const int fd = std::exchange(fd_, -1);
+  if (!file_) return;
+  auto closer = [file = std::move(file_)]() mutable { file.reset(); };
   try {
-    std::thread([fd] { ::close(fd); }).detach();
+    std::thread(std::move(closer)).detach();
   } catch (const std::system_error&) {
-    ::close(fd);
+    // No thread: the file is closed here, by this closer or by the copy the thread would have run.
+    closer();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/unique_fd.hpp"
+
 namespace korvash {
 
 // What a path names (a link itself, not what it points to), held open so that it outlives the removal
@@ -14,13 +16,13 @@ class HeldFile {
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
   // Closes here, unless released.
-  ~HeldFile();
+  ~HeldFile() = default;
 
   // Closes on a thread of its own; here, when no thread is to be had.
   void release_in_background();
 
  private:
-  int fd_ = -1;
+  platform::UniqueFd file_;
 };
 
 }  // namespace korvash

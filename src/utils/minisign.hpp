@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 // Signatures in the minisign format: Ed25519 keys, with a signed trusted comment in every signature.
 namespace korvash::minisign {

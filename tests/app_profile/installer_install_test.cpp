@@ -10,7 +10,7 @@
 #include "app_profile/k7/korvash_profile.hpp"
 #include "install_test_fixture.hpp"
 #include "platform/executable_path.hpp"
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 #include "support/recording_app_handle.hpp"
 #include "support/temp_folder.hpp"
 
@@ -46,7 +46,7 @@ TEST_F(InstallTest, RunsTheSilentInstallerHiddenThroughASecondLauncherAndDeletes
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].program, *platform::current_executable_path());
   EXPECT_EQ(runs[0].window, platform::WindowMode::hidden);
-  EXPECT_EQ(platform::split_windows_arguments(runs[0].parameters),
+  EXPECT_EQ(split_windows_arguments(runs[0].parameters),
             (std::vector<std::string>{"--hidden-install", (temp / "KorvashCEInstall-1.2.exe").string(),
                                       "/S /D=" + install_path.string()}));
   expect_downloaded_then_installing(kInstallerBytes.size());

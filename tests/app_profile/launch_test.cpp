@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app_profile/k7/korvash_profile.hpp"
-#include "main/running_games.hpp"
+#include "core/running_games.hpp"
 #include "support/game_launcher_double.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"

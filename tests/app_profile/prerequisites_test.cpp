@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app_profile/k7/korvash_profile.hpp"
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 #include "support/fake_process_launcher.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
@@ -33,7 +33,7 @@ struct InstallerRun {
 };
 
 InstallerRun installer_run(const testing::FakeProcessLauncher::ElevatedRun& run) {
-  const auto arguments = platform::split_windows_arguments(run.parameters);
+  const auto arguments = split_windows_arguments(run.parameters);
   if (arguments.size() != 3 || arguments[0] != "--hidden-install") return {};
   return {arguments[1], arguments[2]};
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf8_text.hpp"
+#include "base/utf8_text.hpp"
 #include "support/log_capture.hpp"
 #include "support/pe_builder.hpp"
 #include "support/temp_folder.hpp"
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The plain form of the scan: every match of one search over the whole decoded text.
 std::optional<std::string> last_version_by_plain_search(const std::string& bytes) {
-  const std::string text = platform::decode_utf8_lossy(bytes);
+  const std::string text = decode_utf8_lossy(bytes);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code =

@@ -8,7 +8,7 @@ import { By } from 'selenium-webdriver';
 import { waitFor } from './support/launcher.mjs';
 import { startWithServices } from './support/launcher_with_services.mjs';
 import { button, overlayGone, screenshot, sidebar } from './support/page.mjs';
-import { mainWindows, windowState, xdotool } from './support/x11.mjs';
+import { mainWindows, pressOn as pressOnPage, windowState } from './support/x11.mjs';
 
 let launcher;
 before(async () => {
@@ -46,18 +46,7 @@ test('the loading overlay goes and the start page shows in the frame', async () 
   });
 });
 
-// Where the middle of the page's element `css` is on the screen.
-async function screenPoint(css) {
-  const [window] = await mainWindows(launcher.display);
-  const rect = await launcher.driver.findElement(By.css(css)).getRect();
-  return [String(Math.round(window.x + rect.x + rect.width / 2)), String(Math.round(window.y + rect.y + rect.height / 2))];
-}
-
-// Presses at the middle of `css` with the pointer: `presses` clicks 40 ms apart.
-async function pressOn(css, presses = 1) {
-  await xdotool(launcher.display, 'mousemove', ...(await screenPoint(css)));
-  await xdotool(launcher.display, 'click', '--repeat', String(presses), '--delay', '40', '1');
-}
+const pressOn = (css, presses) => pressOnPage(launcher, css, presses);
 
 const mainWindowId = async () => (await mainWindows(launcher.display))[0].id;
 const maximized = (state) => state.netStates.includes('MAXIMIZED_HORZ') && state.netStates.includes('MAXIMIZED_VERT');

@@ -239,7 +239,28 @@ test('a mod is updated to a newer version from its page', async () => {
   const older = await readFile(join(packages, 'ember-hud-3.0.0', 'ui_ember.k7z'));
   assert.equal((await digestsBelow(gameFolder))['ui_ember-3.k7z'], sha256(older));
 
+  // An edit of its settings file: the update asks before it replaces it, and Cancel keeps both.
+  await click(driver, By.xpath('//button[contains(@class, "mod-file__name--editable")][normalize-space()="ember_hud.xml"]'));
+  await waitForText(driver, '.dialog-layout__title', 'Edit ember_hud.xml');
+  await driver.findElement(By.css('.mod-editor__area')).sendKeys(Key.END, '\n<!-- larger -->');
+  await click(driver, button('Save', dialog));
+  await waitFor('the edit to be recorded', async () => (await storedMods()).find(({ id }) => id === hud).files.some((file) => file.modified));
+  const editedHud = await readFile(join(gameFolder, 'ember_hud.xml'), 'utf8');
+  assert.ok(editedHud.endsWith('\n<!-- larger -->'), editedHud);
   await click(driver, button('Update to v3.1.0'));
+  await waitForText(driver, '.dialog-layout__title', 'Modified Files Warning');
+  await waitForText(driver, '.mod-dialog__list', 'ember_hud.xml');
+  await screenshot(driver, 'mods-update-modified-files');
+  await click(driver, button('Cancel', dialog));
+  await waitFor('the download to be deleted', async () => (await readdir(modsFolder)).every((name) => !name.includes('.incoming-')), { limit: 60_000 });
+  assert.equal((await storedMods()).find(({ id }) => id === hud).installedVersion, '3.0.0');
+  assert.equal(await readFile(join(gameFolder, 'ember_hud.xml'), 'utf8'), editedHud);
+  assert.equal(await readFile(join(modsFolder, hud, 'ember_hud.xml'), 'utf8'), editedHud);
+
+  await waitFor('the update offered again', async () => (await driver.findElements(button('Update to v3.1.0'))).length === 1);
+  await click(driver, button('Update to v3.1.0'));
+  await waitForText(driver, '.dialog-layout__title', 'Modified Files Warning');
+  await click(driver, button('Remove Anyway', dialog));
   await waitForText(driver, '.dialog-layout__title', 'File Conflict');
   await click(driver, button('OK', dialog));
   await waitFor('the newer version', async () => (await storedMods()).find(({ id }) => id === hud).installedVersion === '3.1.0', { limit: 60_000 });
@@ -342,4 +363,31 @@ test('a catalogue mod whose files a local mod holds already is refused, and its 
   await waitFor('the download to be deleted', async () => (await readdir(modsFolder)).every((name) => !name.includes('.incoming-')));
   await showInstalled();
   await assertGameFolderMatchesView();
+});
+
+test("removing a disabled mod or map deletes nothing of the player's", async () => {
+  const hud = await idOf('Ember HUD');
+  const valley = await idOf('Ashen Valley');
+  const enabled = async (id) => (await storedMods()).find((mod) => mod.id === id).enabled;
+  // Switched off, the mod gives the player's own settings file back.
+  await click(driver, button('Enabled', modRow(hud)));
+  await waitFor('the mod to be off', async () => !(await enabled(hud)));
+  await click(driver, button('Enabled', modRow(valley)));
+  await waitFor('the map to be off', async () => !(await enabled(valley)));
+  // A file of the map's name that the player put into the maps folder afterwards.
+  playerFiles['maps/ashen_valley.k7z'] = Buffer.from("a map of the player's own");
+  await writeFile(join(gameFolder, 'maps', 'ashen_valley.k7z'), playerFiles['maps/ashen_valley.k7z']);
+  await assertGameFolderMatchesView();
+  // The game's and the player's files byte for byte; the other mods' copies may take new load orders.
+  const owners = { ...gameFiles, ...playerFiles };
+  const ownFiles = async () => Object.fromEntries(Object.entries(await digestsBelow(gameFolder)).filter(([name]) => name in owners));
+  const expected = Object.fromEntries(Object.entries(owners).map(([name, content]) => [name, sha256(content)]));
+  assert.deepEqual(await ownFiles(), expected);
+
+  for (const id of [hud, valley]) {
+    await click(driver, button('Remove', modRow(id)));
+    await waitFor('it to go', async () => !(await storedMods()).some((mod) => mod.id === id));
+  }
+  await assertGameFolderMatchesView();
+  assert.deepEqual(await ownFiles(), expected);
 });

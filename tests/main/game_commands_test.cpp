@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app_profile/k7/korvash_profile.hpp"
+#include "core/running_games.hpp"
 #include "main/dispatcher.hpp"
-#include "main/editions.hpp"
+#include "core/editions.hpp"
 #include "main/profile_resolution.hpp"
-#include "main/running_games.hpp"
 #include "support/game_launcher_double.hpp"
 #include "support/launcher_state.hpp"
 #include "support/recording_app_handle.hpp"

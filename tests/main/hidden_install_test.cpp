@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows_command_line.hpp"
+#include "base/windows_command_line.hpp"
 #include "support/child_process.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_folder.hpp"
@@ -80,7 +80,7 @@ TEST_P(HiddenInstallSelfStartTest, TheInstallerGetsTheArgumentTextIntactAndItsEx
   const Record started = read_record(record);
   EXPECT_TRUE(started.session_leader);
   EXPECT_EQ(started.display, "-");
-  EXPECT_EQ(started.arguments, platform::split_windows_arguments(arguments));
+  EXPECT_EQ(started.arguments, split_windows_arguments(arguments));
 }
 
 INSTANTIATE_TEST_SUITE_P(ArgumentTexts, HiddenInstallSelfStartTest,

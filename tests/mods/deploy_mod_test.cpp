@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/command.hpp"
+#include "core/command.hpp"
 #include "mod_test_folders.hpp"
 #include "mods/folder_listing.hpp"
 

@@ -17,6 +17,8 @@ using testing::snapshot;
 using testing::write_file;
 using Files = std::map<std::string, std::string>;
 
+constexpr const char* kDeployedDigest = "c1fa83ed9f3b817e225d7994e58324f4e7da3e260281dfc89bc2ff16953c4304";
+
 class MapsTest : public ModFolderTest {
  protected:
   void in_maps(const std::string& name, std::string_view content) { write_file(maps / name, content); }
@@ -54,8 +56,8 @@ TEST_F(MapsTest, EveryStagedFileGoesIntoTheMapsFolderUnderItsOwnName) {
 TEST_F(MapsTest, WithdrawingTakesTheMapsFilesInAnyLetterCaseAndNothingElse) {
   stage("arena", "Arena.dat", "staged");
   stage("arena", "arena_preview.png", "staged");
-  in_maps("ARENA.DAT", "deployed");
-  in_maps("arena_preview.png", "deployed");
+  in_maps("ARENA.DAT", "staged");
+  in_maps("arena_preview.png", "staged");
   in_maps("Arena2.dat", "another map");
   place("Arena.dat", "not in the maps folder");
 
@@ -68,8 +70,10 @@ TEST_F(MapsTest, WithdrawingTakesTheMapsFilesInAnyLetterCaseAndNothingElse) {
 TEST_F(MapsTest, TheManifestNamesTheFilesOfAMapWhoseStagingFolderIsGone) {
   // Ids match exactly: the entry "ARENA" names another map's file.
   InstalledMod other{.id = "ARENA", .files = {{.filename = "other.dat"}}, .is_map = true};
-  InstalledMod map{
-      .id = "arena", .files = {{.filename = "Arena.dat"}, {.filename = "Preview.PNG"}}, .is_map = true};
+  InstalledMod map{.id = "arena",
+                   .files = {{.filename = "Arena.dat", .hash = kDeployedDigest, .size = 8},
+                             {.filename = "Preview.PNG", .hash = kDeployedDigest, .size = 8}},
+                   .is_map = true};
   ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{.mods = {other, map}}));
   in_maps("arena.dat", "deployed");
   in_maps("preview.png", "deployed");
@@ -140,9 +144,9 @@ TEST_F(MapsTest, EveryFailureOfEnableMapPutsTheMapsFolderBackByteForByte) {
 }
 
 TEST_F(MapsTest, EveryFailureOfDisableMapBringsEveryFileBackByteForByte) {
-  stage("arena", "Arena.dat", "staged");
-  stage("arena", "preview.png", "staged");
-  stage("arena", "empty.txt", "staged");
+  stage("arena", "Arena.dat", std::string(100000, 'm'));
+  stage("arena", "preview.png", "preview");
+  stage("arena", "empty.txt", "");
   in_maps("ARENA.dat", std::string(100000, 'm'));
   in_maps("preview.png", "preview");
   in_maps("empty.txt", "");
@@ -155,8 +159,8 @@ TEST_F(MapsTest, EveryFailureOfDisableMapBringsEveryFileBackByteForByte) {
 }
 
 TEST_F(MapsTest, AFileThatCannotBeMovedIsNamedAndEveryFileStays) {
-  stage("arena", "a.dat", "staged");
-  stage("arena", "b.dat", "staged");
+  stage("arena", "a.dat", "A");
+  stage("arena", "b.dat", "B");
   in_maps("a.dat", "A");
   in_maps("b.dat", "B");
   const auto listed = *list_file_names(maps);

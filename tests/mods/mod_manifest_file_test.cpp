@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main/command.hpp"
+#include "core/command.hpp"
 #include "mods/mod_manifest_reader.hpp"
 #include "support/launcher_state.hpp"
 #include "support/log_capture.hpp"

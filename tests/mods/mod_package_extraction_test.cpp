@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app_profile/k7/extraction_budget.hpp"
 #include "mod_test_folders.hpp"
 #include "support/archive_builder.hpp"
 #include "support/small_file_system.hpp"
+#include "utils/archive/extraction_budget.hpp"
 
 namespace korvash {
 namespace {
@@ -228,14 +228,14 @@ class ModPackageBoundsTest : public ModPackageExtractionTest {
 
 TEST_F(ModPackageBoundsTest, APackageUnpackingFarPastItsSizeIsRefused) {
   for (const std::optional<std::uint32_t> declared : {std::optional<std::uint32_t>{}, {4096u}}) {
-    bounded_package(k7::ratio_free_bytes + 4 * MiB, 4096, declared);
+    bounded_package(ratio_free_bytes + 4 * MiB, 4096, declared);
     expect_refused("the archive unpacks to more than 100 times its size of ");
   }
 }
 
 TEST_F(ModPackageBoundsTest, APackageOfMoreEntriesThanAnyModHasIsRefusedBeforeAnythingIsWritten) {
   std::vector<ArchiveEntry> entries;
-  for (std::uint64_t i = 0; i <= k7::max_archive_entries; ++i)
+  for (std::uint64_t i = 0; i <= max_archive_entries; ++i)
     entries.push_back(folder_entry(std::to_string(i) + "/"));
   package("pack.zip", entries);
 
@@ -244,7 +244,7 @@ TEST_F(ModPackageBoundsTest, APackageOfMoreEntriesThanAnyModHasIsRefusedBeforeAn
 
 // The mods folder is a file system of its own with 4 MiB to spare beyond the margin.
 TEST_F(ModPackageBoundsTest, APackageUnpackingToMoreThanTheDiskHasFreeIsRefused) {
-  const testing::SmallFileSystem disk(mods, k7::free_space_margin + 4 * MiB);
+  const testing::SmallFileSystem disk(mods, free_space_margin + 4 * MiB);
   if (!disk.mounted()) GTEST_SKIP() << "Mounting a file system for the test failed: " << disk.failure();
 
   // The package itself takes room there too.

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "failing_file_ops.hpp"
-#include "main/state.hpp"
+#include "core/state.hpp"
+#include "support/failing_file_ops.hpp"
 #include "support/launcher_state.hpp"
 #include "support/temp_folder.hpp"
 

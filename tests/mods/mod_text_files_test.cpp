@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "mod_test_folders.hpp"
 
 namespace korvash {
@@ -75,6 +77,10 @@ TEST_F(ModTextFilesTest, TheDeployedCopyIsRewrittenOnlyWhenEnabledWithALoadOrder
       {"cool.k7z", "cool.k7z", 3, true, false},
       {"resourcesHD.k7z", "resources3-HD.k7z", 3, true, true},
       {"resourcesHD.k7z", "resourcesHD-3.k7z", 3, true, true},
+      // A map's files are outside the load order, in the maps folder.
+      {"Arena.xml", "maps/Arena.xml", 0, true, true},
+      {"Arena.xml", "maps/Arena.xml", 0, false, false},
+      {"Arena.xml", "Arena.xml", 0, true, false},
   };
   for (const auto& c : cases) {
     fs::remove_all(game);
@@ -89,8 +95,22 @@ TEST_F(ModTextFilesTest, TheDeployedCopyIsRewrittenOnlyWhenEnabledWithALoadOrder
     EXPECT_EQ(read_file(staging / c.filename), kNewText);
     Files expected = {{"other.xml", "other"}};
     if (c.deployed != nullptr) expected[c.deployed] = c.rewritten ? kNewText : "old text";
+    if (fs::exists(game / "maps")) expected["maps/"] = "";
     EXPECT_EQ(game_files(), expected)
         << c.filename << " beside " << (c.deployed ? c.deployed : "nothing") << " at " << c.load_order;
+  }
+}
+
+TEST_F(ModTextFilesTest, APlayersFileOfTheCopysNameIsNotRewritten) {
+  for (const auto& [filename, deployed, load_order] :
+       {std::tuple{"settings.xml", "settings.xml", 3U}, std::tuple{"cool.k7z", "cool-3.k7z", 3U},
+        std::tuple{"Arena.xml", "maps/Arena.xml", 0U}}) {
+    fs::remove_all(game);
+    stage("cool", filename, "old text");
+    place(deployed, "the player's own");
+    ASSERT_TRUE(write(filename, kNewText, load_order));
+    EXPECT_EQ(read_file(staging / filename), kNewText);
+    EXPECT_EQ(read_file(game / deployed), "the player's own") << deployed;
   }
 }
 
@@ -107,7 +127,7 @@ TEST_F(ModTextFilesTest, EmptyContentLeavesAnEmptyFileAndAMissingOneIsNotMade) {
 
 TEST_F(ModTextFilesTest, AFailureOfEitherFileLeavesBothAsTheyWere) {
   stage("cool", "settings.xml", "old text");
-  place("settings.xml", "old deployed text");
+  place("settings.xml", "old text");
   const auto before = snapshot(base.path());
   const std::string locked =
       "Cannot write to 'settings.xml': the file is locked by another process.\nClose the game and try "

@@ -15,8 +15,8 @@ using Files = std::map<std::string, std::string>;
 class ReorderModTest : public ModFolderTest {
  protected:
   ReorderModTest() {
-    stage("hd", "resourcesHD.k7z", "staged");
-    stage("hd", "cool.k7z", "staged");
+    stage("hd", "resourcesHD.k7z", "HD");
+    stage("hd", "cool.k7z", "cool");
     stage("hd", "absent.k7z", "staged");
     stage("hd", "cfg.xml", "staged");
   }
@@ -41,6 +41,14 @@ TEST_F(ReorderModTest, CopiesMoveFromEitherOldNameToTheNewOrderedName) {
                                  {"cool-3.k7z", "another order"}}));
 }
 
+TEST_F(ReorderModTest, APlayersFileOfACopysNameIsNotRenamed) {
+  place("cool-2.k7z", "the player's archive");
+  place("resourcesHD-2.k7z", "HD");
+  ASSERT_TRUE(reorder_mod(state, *file_ops, "latest", "hd", 2, 5));
+  ASSERT_TRUE(restore_mod_filenames(state, *file_ops, "latest", "hd", 2));
+  EXPECT_EQ(game_files(), (Files{{"cool-2.k7z", "the player's archive"}, {"resources5-HD.k7z", "HD"}}));
+}
+
 TEST_F(ReorderModTest, NothingToDoWithoutAGameFolderOrWithoutCopies) {
   EXPECT_TRUE(reorder_mod(state, *file_ops, "latest", "hd", 1, 2));
   EXPECT_TRUE(restore_mod_filenames(state, *file_ops, "latest", "never-staged", 1));
@@ -52,7 +60,7 @@ TEST_F(ReorderModTest, NothingToDoWithoutAGameFolderOrWithoutCopies) {
 
 TEST_F(ReorderModTest, ARenameOntoAnotherFileIsRefusedAndUndone) {
   place("resources4-HD.k7z", "HD");
-  place("cool-4.k7z", "deployed cool");
+  place("cool-4.k7z", "cool");
   place("cool.k7z", "the player's own cool.k7z");
   const auto before = game_files();
   auto restored = restore_mod_filenames(state, *file_ops, "latest", "hd", 4);

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "main/command_table.hpp"
 #include "mod_test_folders.hpp"
+#include "mods/deploy_mod.hpp"
+#include "mods/maps.hpp"
 #include "mods/mod_manifest_file.hpp"
+#include "mods/withdraw_mod.hpp"
 
 namespace korvash {
 namespace {
@@ -25,6 +30,8 @@ struct Removal {
   const char* deployed;  // its copy, relative to the game folder
 };
 
+constexpr const char* kStagedDigest = "8d906d61f92c9696387e566ecee255b733c79536074173a8eab915bad2d1fa28";
+
 const Removal kRemovals[] = {
     {"uninstall_mod", uninstall_mod, "cool.k7z", "cool-2.k7z"},
     {"uninstall_map", uninstall_map, "Arena.dat", "maps/Arena.dat"},
@@ -38,7 +45,7 @@ class UninstallModTest : public ModFolderTest {
     fs::remove_all(mods / "cool");
     stage("cool", removal.staged, "staged");
     stage("cool", "readme.txt", "staged, never deployed");
-    place(removal.deployed, "deployed");
+    place(removal.deployed, "staged");
     place("resources0.k7z", "base game");
   }
 
@@ -67,6 +74,43 @@ TEST_F(UninstallModTest, TheCopiesAreWithdrawnAndThenTheStagingFolderIsDeleted) 
     EXPECT_EQ(testing::read_file(game / "resources0.k7z"), "base game");
     // The front end takes the mod out of its list itself.
     EXPECT_EQ(testing::read_file(mod_manifest_path(mods)), manifest);
+  }
+}
+
+TEST_F(UninstallModTest, RemovingADisabledModOrMapDeletesNothingOfThePlayers) {
+  // Deploying, withdrawing and removing as the page does, for a mod and for a map.
+  struct Lifecycle {
+    const char* kind;
+    const char* folder;  // where the files go, relative to the game folder
+    std::function<bool()> enable;
+    Result<> (*disable)(const State&, FileOps&, std::string, std::string);
+    Result<> (*uninstall)(const State&, FileOps&, std::string, std::string);
+  };
+  const Lifecycle lifecycles[] = {
+      {"mod", "",
+       [&] { return enable_mod(state, *file_ops, "latest", "ember", 1, std::nullopt).has_value(); },
+       disable_mod, uninstall_mod},
+      {"map", "maps", [&] { return enable_map(state, *file_ops, "latest", "ember").has_value(); },
+       disable_map, uninstall_map},
+  };
+  for (const auto& lifecycle : lifecycles) {
+    fs::remove_all(game);
+    fs::remove_all(mods / "ember");
+    const auto folder = game / lifecycle.folder;
+    stage("ember", "ember_hud.xml", "<hud from=\"mod\"/>");
+    stage("ember", "ember_colors.xml", "<colors from=\"mod\"/>");
+    testing::write_file(folder / "ember_hud.xml", "<hud from=\"player\"/>");
+    testing::write_file(folder / "ember_colors.xml", "<colors from=\"player\"/>");
+    place("resources0.k7z", "base game");
+    const auto before = game_files();
+
+    ASSERT_TRUE(lifecycle.enable()) << lifecycle.kind;
+    EXPECT_EQ(testing::read_file(folder / "ember_hud.xml"), "<hud from=\"mod\"/>") << lifecycle.kind;
+    ASSERT_TRUE(lifecycle.disable(state, *file_ops, "latest", "ember")) << lifecycle.kind;
+    EXPECT_EQ(game_files(), before) << lifecycle.kind;
+    ASSERT_TRUE(lifecycle.uninstall(state, *file_ops, "latest", "ember")) << lifecycle.kind;
+    EXPECT_EQ(game_files(), before) << lifecycle.kind;
+    EXPECT_FALSE(fs::exists(mods / "ember")) << lifecycle.kind;
   }
 }
 
@@ -105,7 +149,7 @@ TEST_F(UninstallModTest, AModWhoseStagingFolderIsGoneIsWithdrawnByItsManifestEnt
   for (const auto& removal : kRemovals) {
     install(removal);
     fs::remove_all(mods / "cool");
-    InstalledMod mod{.id = "cool", .files = {{.filename = removal.staged}}};
+    InstalledMod mod{.id = "cool", .files = {{.filename = removal.staged, .hash = kStagedDigest, .size = 6}}};
     ASSERT_TRUE(save_manifest_file(*file_ops, mods, ModManifest{.mods = {mod}}));
     EXPECT_TRUE(removal.run(state, *file_ops, "latest", "cool")) << removal.command;
     EXPECT_FALSE(fs::exists(game / removal.deployed)) << removal.command;

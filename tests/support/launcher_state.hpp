@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "main/state.hpp"
+#include "core/state.hpp"
 
 namespace korvash::testing {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "framework/invocation.hpp"
+#include "framework/bridge/invocation.hpp"
 
 namespace korvash::testing {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "app_profile/k7/archive_extraction.hpp"
 #include "app_profile/manifest.hpp"
 #include "support/child_process.hpp"
 #include "support/command_line_answers.hpp"
 #include "support/temp_folder.hpp"
+#include "utils/archive/archive_extraction.hpp"
 #include "utils/file_handle.hpp"
 #include "utils/file_sha256.hpp"
 #include "utils/minisign.hpp"
@@ -107,7 +107,7 @@ TEST_F(DistServerTest, PublishedEditionIsServedAtTheLauncherAddresses) {
 
     const auto installed = folder_ / ("installed-" + archive);
     fs::create_directories(installed);
-    ASSERT_EQ(k7::extract_archive(downloaded, installed), Result<>()) << archive;
+    ASSERT_EQ(extract_archive(downloaded, installed), Result<>()) << archive;
     for (const auto& [name, content] : game_files) EXPECT_EQ(read_file(installed / name), content) << name;
     EXPECT_EQ(read_file(installed / "manifest.json"), manifest_text) << archive;
   }
@@ -126,7 +126,7 @@ TEST_F(DistServerTest, NamesOutsideAsciiGoIntoTheArchive) {
 
   const auto installed = folder_ / "installed";
   fs::create_directories(installed);
-  ASSERT_EQ(k7::extract_archive(tree_ / "lr1/x86_64/beta/KorvashCE.tar.gz", installed), Result<>());
+  ASSERT_EQ(extract_archive(tree_ / "lr1/x86_64/beta/KorvashCE.tar.gz", installed), Result<>());
   EXPECT_EQ(read_file(installed / name), "named outside ASCII");
 }
 

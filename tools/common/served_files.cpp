@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "app_profile/relative_path.hpp"
+#include "utils/relative_path.hpp"
 
 namespace korvash::tools {
 

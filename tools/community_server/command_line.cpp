@@ -61,6 +61,7 @@ of it), else with a random key of this run, so they do not outlive it.
   <400-599>       answer that status with a JSON error body, without doing anything
   html            answer 502 with an HTML error page, as a broken gateway does
   slow, slow:<n>  answer as usual, the body trickling out over 3 (or n) seconds
+  reply:<JSON>    answer 200 with that JSON text in place of the endpoint's own record
 While it runs, the switches are read and changed at /_admin/failures: GET lists them, POST with the
 JSON {"pattern": "/api/news", "answer": "500"} sets one ("off" takes it away), DELETE clears them all.
 

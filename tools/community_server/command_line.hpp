@@ -4,8 +4,8 @@
 #include <string_view>
 #include <variant>
 
+#include "base/result.hpp"
 #include "community_server.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::community {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/result.hpp"
 #include "failure_switches.hpp"
 #include "launcher_updates.hpp"
 #include "loopback_server.hpp"
-#include "platform/result.hpp"
 #include "time_text.hpp"
 
 namespace korvash::community {

@@ -7,11 +7,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "app_profile/relative_path.hpp"
 #include "mod_packages.hpp"
 #include "password_hash.hpp"
 #include "rune_items.hpp"
 #include "utils/plain_component.hpp"
+#include "utils/relative_path.hpp"
 #include "utils/strict_json.hpp"
 #include "utils/whole_file.hpp"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "records.hpp"
 
 namespace korvash::community {

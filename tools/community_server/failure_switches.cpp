@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "whole_number.hpp"
 
@@ -20,6 +21,8 @@ std::string Failure::text() const {
       return std::to_string(status);
     case Kind::html:
       return "html";
+    case Kind::reply:
+      return "reply:" + reply;
     case Kind::slow:
       break;
   }
@@ -30,6 +33,11 @@ std::string Failure::text() const {
 
 Result<Failure> parse_failure(std::string_view text) {
   if (text == "html") return Failure{.kind = Failure::Kind::html, .status = 502};
+  if (text.starts_with("reply:")) {
+    const auto reply = text.substr(6);
+    if (!nlohmann::json::accept(reply)) return fail(fmt::format("`{}`: a reply is one JSON text.", text));
+    return Failure{.kind = Failure::Kind::reply, .status = 200, .reply = std::string(reply)};
+  }
   if (text == "slow") return Failure{.kind = Failure::Kind::slow, .slow_time = default_slow_time};
   if (text.starts_with("slow:")) {
     const auto seconds = whole_number(text.substr(5));
@@ -40,14 +48,15 @@ Result<Failure> parse_failure(std::string_view text) {
   }
   const auto status = whole_number(text);
   if (!status || *status < 400 || *status > 599) {
-    return fail(
-        fmt::format("`{}` is no failure: use a status from 400 to 599, html, slow or slow:<seconds>.", text));
+    return fail(fmt::format(
+        "`{}` is no failure: use a status from 400 to 599, html, slow, slow:<seconds> or reply:<JSON>.",
+        text));
   }
   return Failure{.kind = Failure::Kind::status, .status = *status};
 }
 
 Result<FailureRule> parse_failure_rule(std::string_view text) {
-  const auto equals = text.rfind('=');
+  const auto equals = text.find('=');
   if (equals == std::string_view::npos || !text.starts_with('/')) {
     return fail(fmt::format(
         "`{}` is no failure switch: write <path pattern>=<failure>, the pattern beginning with /.", text));

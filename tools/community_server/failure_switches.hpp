@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace korvash::community {
 
@@ -18,12 +18,14 @@ struct Failure {
     status,  // that status with a short JSON error body
     html,    // 502 with an HTML error page, as a proxy in front of a broken service sends
     slow,    // its own answer, the body trickling out over `slow_time`
+    reply,   // 200 with `reply` as its JSON body, in place of the record the endpoint would send
   };
   Kind kind = Kind::status;
   int status = 0;
   std::chrono::milliseconds slow_time{};
+  std::string reply;
 
-  // The text it was read from: "500", "html", "slow" or "slow:<seconds>".
+  // The text it was read from: "500", "html", "slow", "slow:<seconds>" or "reply:<JSON text>".
   std::string text() const;
 };
 
@@ -32,9 +34,9 @@ struct FailureRule {
   Failure failure;
 };
 
-// Reads "<status 400 to 599>", "html", "slow" or "slow:<seconds>".
+// Reads "<status 400 to 599>", "html", "slow", "slow:<seconds>" or "reply:<JSON text>".
 Result<Failure> parse_failure(std::string_view text);
-// Reads "<path pattern>=<failure>"; the pattern begins with "/".
+// Reads "<path pattern>=<failure>"; the pattern begins with "/" and holds no "=", which a reply may.
 Result<FailureRule> parse_failure_rule(std::string_view text);
 
 bool path_matches(std::string_view pattern, std::string_view path);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "router.hpp"
 
 namespace korvash::community {

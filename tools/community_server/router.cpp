@@ -70,6 +70,10 @@ httplib::Server::Handler Router::switched(httplib::Server::Handler handler) cons
         response.status = failure->status;
         response.set_content(std::string(error_page), "text/html; charset=utf-8");
         return;
+      case Failure::Kind::reply:
+        response.status = failure->status;
+        response.set_content(failure->reply, "application/json");
+        return;
       case Failure::Kind::slow:
         handler(request, response);
         send_slowly(server_, response, failure->slow_time);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/utf8_text.hpp"
 #include "command_line_options.hpp"
 #include "edition_layout.hpp"
-#include "platform/utf8_text.hpp"
 
 namespace korvash::dist {
 
@@ -65,8 +65,7 @@ Result<PublishOptions> parse_publish(std::span<const std::string_view> arguments
   }
   const auto version = parsed->options.find("--version");
   if (version == parsed->options.end() || version->second.empty() ||
-      version->second.find_first_of("\r\n") != std::string_view::npos ||
-      !platform::is_valid_utf8(version->second)) {
+      version->second.find_first_of("\r\n") != std::string_view::npos || !is_valid_utf8(version->second)) {
     return fail("publish needs --version with a one-line UTF-8 text.");
   }
   return PublishOptions{

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "publish.hpp"
 #include "tree_server.hpp"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app_profile/relative_path.hpp"
 #include "edition_layout.hpp"
 #include "platform/path_text.hpp"
+#include "utils/relative_path.hpp"
 
 namespace korvash::dist {
 

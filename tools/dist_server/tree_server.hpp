@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.hpp"
 #include "loopback_server.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::dist {
 

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "app_profile/k7/archive_extraction.hpp"
 #include "app_profile/k7/download_signature.hpp"
 #include "app_profile/k7/install_steps.hpp"
 #include "platform/path_text.hpp"
+#include "utils/archive/archive_extraction.hpp"
 #include "utils/directories.hpp"
 #include "utils/download.hpp"
 #include "utils/progress_info.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace korvash::k7 {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app_profile/app_profile.hpp"
-#include "main/running_games.hpp"
+#include "core/running_games.hpp"
 #include "platform/process_launcher.hpp"
 
 namespace korvash::k7 {

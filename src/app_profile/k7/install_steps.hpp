@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app_profile/k7/profile_services.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "utils/app_handle.hpp"
 
 namespace korvash::k7 {

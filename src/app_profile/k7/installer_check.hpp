@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace korvash::k7 {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app_profile/manifest.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "utils/http_transfer.hpp"
 
 namespace korvash::k7 {

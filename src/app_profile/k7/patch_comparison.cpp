@@ -6,8 +6,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app_profile/relative_path.hpp"
 #include "utils/file_sha256.hpp"
+#include "utils/relative_path.hpp"
 
 namespace korvash::k7 {
 namespace {

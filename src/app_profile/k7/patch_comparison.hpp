@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app_profile/manifest.hpp"
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace korvash::k7 {
 

@@ -11,8 +11,8 @@
 #include "app_profile/k7/patch_comparison.hpp"
 #include "app_profile/k7/patch_file_download.hpp"
 #include "app_profile/patch_result.hpp"
+#include "base/result.hpp"
 #include "utils/app_handle.hpp"
-#include "platform/result.hpp"
 #include "utils/http_transfer.hpp"
 
 namespace korvash::k7 {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 #include "utils/http_transfer.hpp"
 
 namespace korvash::k7 {

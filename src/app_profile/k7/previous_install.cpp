@@ -4,8 +4,8 @@
 
 #include "app_profile/k7/file_removal.hpp"
 #include "app_profile/manifest.hpp"
-#include "app_profile/relative_path.hpp"
 #include "utils/directories.hpp"
+#include "utils/relative_path.hpp"
 #include "utils/whole_file.hpp"
 
 namespace korvash::k7 {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app_profile/k7/pub_key.hpp"
-#include "main/running_games.hpp"
-#include "main/task_runtime.hpp"
+#include "core/running_games.hpp"
+#include "core/task_runtime.hpp"
 #include "platform/process_launcher.hpp"
 
 namespace korvash::k7 {

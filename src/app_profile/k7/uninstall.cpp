@@ -7,8 +7,8 @@
 #include "app_profile/k7/file_removal.hpp"
 #include "app_profile/k7/korvash_profile.hpp"
 #include "app_profile/k7/manifest_fetch.hpp"
-#include "app_profile/relative_path.hpp"
 #include "utils/directories.hpp"
+#include "utils/relative_path.hpp"
 #include "utils/whole_file.hpp"
 
 namespace korvash::k7 {

@@ -2,8 +2,8 @@
 
 #include "app_profile/k7/korvash_profile.hpp"
 #include "app_profile/k7/manifest_fetch.hpp"
-#include "app_profile/relative_path.hpp"
 #include "utils/progress_info.hpp"
+#include "utils/relative_path.hpp"
 
 namespace korvash::k7 {
 namespace {

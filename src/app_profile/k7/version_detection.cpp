@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/pe_version.hpp"
-#include "platform/utf8_text.hpp"
+#include "base/utf8_text.hpp"
+#include "utils/pe_version.hpp"
 
 namespace korvash::k7 {
 namespace {
@@ -96,7 +96,7 @@ std::optional<std::string> read_file_head(const std::filesystem::path& file, std
 
 std::optional<std::string> version_from_resource(const std::filesystem::path& game_exe) {
   spdlog::info("Trying PE version resource...");
-  if (const auto version = platform::read_pe_file_version(game_exe)) {
+  if (const auto version = read_pe_file_version(game_exe)) {
     auto text = fmt::format("{}.{}.{}.{}", version->major, version->minor, version->build, version->revision);
     if (text != "0.0.0.0") {
       spdlog::info("Detected version from PE resource: {}", text);
@@ -162,7 +162,7 @@ std::optional<std::string> version_from_binary_scan(const std::filesystem::path&
   spdlog::info("Trying binary scan...");
   std::optional<std::string> version;
   if (const auto bytes = read_file_head(game_exe, kScannedBytes))
-    version = last_version_in(platform::decode_utf8_lossy(*bytes));
+    version = last_version_in(decode_utf8_lossy(*bytes));
   if (version) {
     spdlog::info("Detected version from binary scan: {}", *version);
   } else {
@@ -191,7 +191,7 @@ std::optional<std::string> version_from_console_log(
   if (documents_dir) {
     const auto log = *documents_dir / "Korvash - A Withered Vow CE" / "game" / "console.log";
     const auto text = read_file_head(log, std::numeric_limits<std::uint64_t>::max());
-    if (text && platform::is_valid_utf8(*text)) version = first_logged_version(*text);
+    if (text && is_valid_utf8(*text)) version = first_logged_version(*text);
   }
   if (version) {
     spdlog::info("Detected version from console.log: {}", *version);

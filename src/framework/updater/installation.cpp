@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app_profile/k7/archive_extraction.hpp"
 #include "platform/os_error.hpp"
+#include "utils/archive/archive_extraction.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -85,7 +85,7 @@ Result<> PackageInstall::unpack() {
   const auto folder = unpacked().parent_path();
   std::error_code error;
   if (!fs::create_directory(folder, error)) return fail(failure("Cannot make the folder", folder, error));
-  if (auto extracted = k7::extract_archive(package_file(), folder); !extracted)
+  if (auto extracted = extract_archive(package_file(), folder); !extracted)
     return fail(fmt::format("The update package cannot be unpacked: {}", extracted.error()));
   if (!is_executable_file(unpacked() / installation_.program)) {
     return fail(fmt::format("The update package holds no program {}.",

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "framework/app_config.hpp"
-#include "framework/http_client.hpp"
+#include "framework/http/http_client.hpp"
 #include "framework/updater/update_feed.hpp"
-#include "platform/result.hpp"
 
 namespace korvash::framework {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/invocation.hpp"
+#include "framework/bridge/invocation.hpp"
 
 namespace korvash::framework {
 

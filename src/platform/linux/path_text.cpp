@@ -1,6 +1,6 @@
 #include "platform/path_text.hpp"
 
-#include "platform/utf8_text.hpp"
+#include "base/utf8_text.hpp"
 
 namespace korvash::platform {
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/windows_command_line.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/linux/pidfd.hpp"
 #include "platform/os_error.hpp"
-#include "platform/windows_command_line.hpp"
 
 extern char** environ;
 

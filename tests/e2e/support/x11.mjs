@@ -1,5 +1,7 @@
 // What the X server shows, read with xwininfo and xprop (x11-utils), and what a player's pointer and
 // keyboard do, sent with xdotool.
+import { By } from 'selenium-webdriver';
+
 import { run } from './processes.mjs';
 
 async function x11(display, command, args) {
@@ -88,3 +90,13 @@ export async function windowState(display, id) {
 
 // Runs xdotool on `display` (mousemove, mousedown, mouseup, click, key, search, ...).
 export const xdotool = (display, ...args) => x11(display, 'xdotool', args);
+
+// Presses with the pointer at the middle of the page's element `css` in the program's main window, as
+// a player does (whatever lies on top there takes the press): `presses` clicks 40 ms apart.
+export async function pressOn({ display, driver }, css, presses = 1) {
+  const [window] = await mainWindows(display);
+  const rect = await driver.findElement(By.css(css)).getRect();
+  const point = [window.x + rect.x + rect.width / 2, window.y + rect.y + rect.height / 2].map((at) => String(Math.round(at)));
+  await xdotool(display, 'mousemove', ...point);
+  await xdotool(display, 'click', '--repeat', String(presses), '--delay', '40', '1');
+}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/community_server_harness.hpp"
-#include "utils/archive_reader.hpp"
+#include "utils/archive/archive_reader.hpp"
 
 namespace korvash {
 namespace {

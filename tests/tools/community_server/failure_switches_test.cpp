@@ -63,6 +63,16 @@ TEST_F(CommunityServerTest, FailureSwitchesFromTheCommandLineAndWhileItRuns) {
   EXPECT_GT(pieces, 1);
   EXPECT_EQ(json::parse(body).at("items").size(), 2u);
 
+  // A reply of the switch stands in for the record, with any text in it, an "=" included.
+  EXPECT_EQ(set("/api/news", R"(reply:{"items":"a=b"})"), 200);
+  const auto replaced = service.get("/api/news");
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->status, 200);
+  EXPECT_EQ(json::parse(replaced->body), json::parse(R"({"items":"a=b"})"));
+  EXPECT_EQ(service.get_json("/_admin/failures").back(),
+            json::parse(R"({"pattern":"/api/news","answer":"reply:{\"items\":\"a=b\"}"})"));
+  EXPECT_EQ(set("/api/news", "reply:{items"), 400);
+
   EXPECT_EQ(set("/api/news", "418x"), 400);
   EXPECT_EQ(set("api/news", "500"), 400);
   EXPECT_EQ(

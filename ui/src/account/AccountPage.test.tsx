@@ -2,7 +2,7 @@ import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { useAuthStore } from '../community/authStore';
-import type { RuneItem } from '../community/endpoints';
+import type { RuneItem } from './runeItems';
 import { DialogLayer } from '../dialogs/DialogHost';
 import { closeDialog } from '../dialogs/dialogStore';
 import { SignedInOnly } from '../frame/SignedInOnly';

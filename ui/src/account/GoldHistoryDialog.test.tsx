@@ -1,7 +1,7 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../community/authStore';
-import type { GoldTransaction } from '../community/endpoints';
+import type { GoldTransaction } from './goldLog';
 import { closeDialog, useDialogStore } from '../dialogs/dialogStore';
 import { removeFakeBridge } from '../test/fakeBridge';
 import { openInDialogHost } from '../test/dialogHost';

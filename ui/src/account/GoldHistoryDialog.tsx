@@ -1,7 +1,7 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { useEffect, useRef, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { fetchPlayerProfile, type GoldTransaction } from '../community/endpoints';
+import { readGoldLog, type GoldTransaction } from './goldLog';
 import { closeDialog, openDialog } from '../dialogs/dialogStore';
 import { Spinner } from '../components/Spinner';
 import {
@@ -63,8 +63,7 @@ function GoldHistoryDialog() {
     const username = useAuthStore.getState().user?.username;
     try {
       if (!username) return;
-      const { goldLog } = await fetchPlayerProfile(username, wanted, GOLD_HISTORY_PAGE_SIZE);
-      if (!Array.isArray(goldLog?.transactions)) throw new Error('The gold log holds no transactions.');
+      const goldLog = await readGoldLog(username, wanted, GOLD_HISTORY_PAGE_SIZE);
       cache.current.set(wanted, { transactions: goldLog.transactions, totalCount: goldLog.totalCount });
       setTransactions(goldLog.transactions);
       setTotalCount(goldLog.totalCount);

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { generateItem, type RuneRequest } from '../community/endpoints';
+import { generateItem, type RuneRequest } from './runeItems';
 import { Button, ButtonColor } from '../components/Button';
 import { Spinner } from '../components/Spinner';
 import { CoinIcon } from '../components/icons/frameIcons';

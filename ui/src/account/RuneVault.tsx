@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { activateItem, deleteActiveItem, salvageItem } from '../community/endpoints';
+import { activateItem, deleteActiveItem, salvageItem } from './runeItems';
 import { Button, ButtonColor } from '../components/Button';
 import { confirmAction } from '../dialogs/confirm';
 import { Tooltip } from '../components/Tooltip';

@@ -1,4 +1,4 @@
-import type { GoldTransaction } from '../community/endpoints';
+import type { GoldTransaction } from './goldLog';
 
 export const GOLD_HISTORY_PAGE_SIZE = 15;
 
@@ -47,10 +47,10 @@ export function sourceDetail(transaction: GoldTransaction): string | null {
 
 const twoDigits = (value: number) => String(value).padStart(2, '0');
 
-// "dd/mm/yyyy hh:mm" in local time, hours 0 to 23.
-export function dateText(createdAt: string): string {
-  const date = new Date(createdAt);
-  if (Number.isNaN(date.getTime())) return createdAt;
+// "dd/mm/yyyy hh:mm" in local time, hours 0 to 23; nothing for a date that could not be read.
+export function dateText(createdAt: string | undefined): string {
+  const date = new Date(createdAt ?? NaN);
+  if (Number.isNaN(date.getTime())) return '';
   const year = String(date.getFullYear()).padStart(4, '0');
   const day = `${twoDigits(date.getDate())}/${twoDigits(date.getMonth() + 1)}/${year}`;
   return `${day} ${twoDigits(date.getHours())}:${twoDigits(date.getMinutes())}`;

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import { useAuthStore } from '../community/authStore';
-import { fetchActiveItems, fetchStoredItems, type RuneItem } from '../community/endpoints';
+import { readActiveItems, readStoredItems, type RuneItem } from './runeItems';
 import { codeOf, type RuneCode } from './runeParts';
 
 export interface VaultItem {
@@ -37,8 +37,8 @@ export const useItemsStore = create<ItemsState>()((set) => {
   return {
     activeItems: [],
     storedItems: [],
-    fetchActive: () => load('activeItems', fetchActiveItems),
-    fetchStored: () => load('storedItems', fetchStoredItems),
+    fetchActive: () => load('activeItems', readActiveItems),
+    fetchStored: () => load('storedItems', readStoredItems),
     clear: () => set({ activeItems: [], storedItems: [] }),
   };
 });

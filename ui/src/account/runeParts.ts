@@ -1,4 +1,5 @@
-import { communityUrl, type RuneItem } from '../community/endpoints';
+import { communityUrl } from '../community/endpoints';
+import type { RuneItem } from './runeItems';
 
 // An item is made of four parts, one from each column; each part costs points of the builder's budget.
 export const RUNE_BUDGET = 15;

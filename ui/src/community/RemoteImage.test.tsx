@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { removeFakeBridge } from '../test/fakeBridge';
 import { installFakeServices, type Route } from '../test/fakeServices';
 import { RemoteImage } from './RemoteImage';
-import { forgetPictures, pictureType } from './remoteImages';
+import { cachedPicture, forgetPictures, loadPicture, pictureType } from './remoteImages';
 
 afterEach(() => {
   removeFakeBridge();
@@ -91,5 +91,21 @@ describe('the remote image', () => {
     held.release();
     await new Promise((settle) => setTimeout(settle, 20));
     expect(sources()).toEqual([shown]);
+  });
+
+  it('holds the pictures within the budget, dropping the least recently shown first and reading it again', async () => {
+    const twelveBytes = { body: btoa('twelve bytes') };
+    const fake = installFakeServices({ 'GET /a.png': twelveBytes, 'GET /b.png': twelveBytes, 'GET /c.png': twelveBytes });
+    forgetPictures(30);
+    const url = (name: string) => `${ROOT}/${name}.png`;
+
+    await loadPicture(url('a'));
+    await loadPicture(url('b'));
+    cachedPicture(url('a'));
+    await loadPicture(url('c'));
+
+    expect(['a', 'b', 'c'].map((name) => cachedPicture(url(name)) !== undefined)).toEqual([true, false, true]);
+    await loadPicture(url('b'));
+    expect(fake.requests.map((request) => request.path)).toEqual(['/a.png', '/b.png', '/c.png', '/b.png']);
   });
 });

@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from 'react';
+import { useState, type KeyboardEvent } from 'react';
 import { Button, ButtonColor } from '../components/Button';
 import { DialogLayout } from '../dialogs/DialogLayout';
 import { closeDialog } from '../dialogs/dialogStore';
@@ -22,7 +22,7 @@ export function SignInDialog() {
   const [unverified, setUnverified] = useState(false);
   const [busy, setBusy] = useState(false);
 
-  const submit = async (event: FormEvent) => {
+  const submit = async (event: { preventDefault(): void }) => {
     event.preventDefault();
     if (busy) return;
     if (!email || !password) {
@@ -43,6 +43,12 @@ export function SignInDialog() {
     } finally {
       setBusy(false);
     }
+  };
+
+  // The browser submits nothing by Enter while the submit button is disabled, and an empty field is
+  // exactly when the player needs to be told what is missing.
+  const submitOnEnter = (event: KeyboardEvent<HTMLFormElement>) => {
+    if (event.key === 'Enter' && event.target instanceof HTMLInputElement) void submit(event);
   };
 
   const openForgotPassword = () => void openExternal(forgotPasswordUrl()).catch(showError);
@@ -67,7 +73,7 @@ export function SignInDialog() {
           <ResendLink email={email} sentText="Verification email sent!" />
         </div>
       ) : (
-        <form className="auth-form" onSubmit={submit} noValidate>
+        <form className="auth-form" onSubmit={submit} onKeyDown={submitOnEnter} noValidate>
           <Field label="Email" type="email" autoComplete="email" autoFocus value={email} onChange={typed(setEmail)} />
           <Field
             label="Password"

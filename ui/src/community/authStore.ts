@@ -1,15 +1,9 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { deleteSecret, getSecret, setSecret } from '../platform/secrets';
-import {
-  fetchGoldAmount,
-  requestLogin,
-  requestRegistration,
-  requestTokenRefresh,
-  requestUsernameExists,
-  requestVerificationEmail,
-  type SessionTokens,
-} from './endpoints';
+import { requestRegistration, requestUsernameExists, requestVerificationEmail } from './endpoints';
+import { readGoldAmount } from './goldAmount';
+import { requestLogin, requestTokenRefresh, type SessionTokens } from './sessionTokens';
 import { isHttpError } from './http';
 import { setLongTimeout } from './longTimeout';
 import { refreshDelay, tokenExpiry, userFromToken, type SessionUser } from './session';
@@ -168,9 +162,9 @@ export const useAuthStore = create<AuthState>()(
           const { authToken, user } = get();
           if (!authToken || !user) return;
           try {
-            const gold = await fetchGoldAmount(authToken);
+            const gold = await readGoldAmount(authToken);
             // Reading gold never changes the session; a reply for someone no longer signed in is dropped.
-            if (typeof gold === 'number' && get().user?.username === user.username) set({ gold });
+            if (get().user?.username === user.username) set({ gold });
           } catch {
             // The gold amount keeps its value.
           }

@@ -59,23 +59,24 @@ function post(url: string, body: unknown, extraHeaders: HeaderMap = {}) {
   return send({ method: 'POST', url, headers, body: JSON.stringify(body) }, plainFailure);
 }
 
-export async function getJson<T>(url: string): Promise<T> {
-  return successJson(await send({ method: 'GET', url }, fetchFailed(url)), url) as T;
+// JSON replies come back unknown: each resource's reader checks them against its record.
+export async function getJson(url: string): Promise<unknown> {
+  return successJson(await send({ method: 'GET', url }, fetchFailed(url)), url);
 }
 
 export function getText(url: string): Promise<string> {
   return send({ method: 'GET', url }, fetchFailed(url));
 }
 
-export async function postJson<T>(url: string, body: unknown, extraHeaders?: HeaderMap): Promise<T> {
-  return successJson(await post(url, body, extraHeaders), url) as T;
+export async function postJson(url: string, body: unknown, extraHeaders?: HeaderMap): Promise<unknown> {
+  return successJson(await post(url, body, extraHeaders), url);
 }
 
 export function postJsonText(url: string, body: unknown, extraHeaders?: HeaderMap): Promise<string> {
   return post(url, body, extraHeaders);
 }
 
-export async function getJsonAuth<T>(url: string, token: string): Promise<T> {
+export async function getJsonAuth(url: string, token: string): Promise<unknown> {
   const body = await send({ method: 'GET', url, headers: { Authorization: `Bearer ${token}` } }, plainFailure);
-  return successJson(body, url) as T;
+  return successJson(body, url);
 }

@@ -65,6 +65,23 @@ describe('sign-in dialog', () => {
     expect(useAuthStore.getState().user).toStrictEqual(player);
   });
 
+  it.each([
+    { empty: 'both fields', email: '', password: '' },
+    { empty: 'the password', email: player.email, password: '' },
+    { empty: 'the e-mail', email: '', password: 'secret' },
+  ])('asks for what is missing when Enter is pressed with $empty empty, and sends nothing', async ({ email, password }) => {
+    const { user } = startSignIn();
+    if (email) await user.type(field('Email'), email);
+    if (password) await user.type(field('Password'), password);
+    expect(button('Sign In').disabled).toBe(true);
+
+    await user.click(field(password ? 'Password' : 'Email'));
+    await user.keyboard('{Enter}');
+
+    expect(screen.getByRole('alert').textContent).toBe('Please enter your email and password.');
+    expect(services.requests).toStrictEqual([]);
+  });
+
   it.each<[string, Route, string[]]>([
     ['401', { status: 401, body: '' }, ['Invalid email or password.']],
     [

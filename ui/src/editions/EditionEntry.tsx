@@ -41,13 +41,14 @@ export function EditionEntry({ channelKey }: { channelKey: ChannelKey }) {
       <span className="edition-entry__text">
         <span className="edition-entry__name">{controller.entry.name}</span>
         <span className="edition-entry__program">{PROGRAM_NAMES[channelKey]}</span>
+        {/* Under the names, so that neither loses room to a long version. */}
+        {version && (
+          <span className="edition-badge" data-status={badge}>
+            {badge && BADGE_ICONS[badge]}
+            {version}
+          </span>
+        )}
       </span>
-      {version && (
-        <span className="edition-badge" data-status={badge}>
-          {badge && BADGE_ICONS[badge]}
-          {version}
-        </span>
-      )}
     </Link>
   );
 }

@@ -19,9 +19,11 @@ async function statusFromDisk(controller: EditionController): Promise<void> {
   setStatus(controller.key, found ? GameStatus.UPDATE_AVAILABLE : GameStatus.NEW_UPDATE);
 }
 
-// The player's text for a patch that left files at their old version.
+// The player's text for a patch that left files at their old version. The patch skips a file only when
+// the server does not offer it or sends something other than the manifest's file; a file it cannot
+// write fails the whole patch with the core's own text instead.
 export const notUpdatedText = (count: number) =>
-  `${count} file(s) could not be updated, so the update is not complete. Close anything that uses the game's files and update again.`;
+  `${count} file(s) could not be updated, so the update is not complete: the server did not offer them, or what it sent did not match the game's file list. Try updating again later.`;
 
 interface Download {
   update: boolean;

@@ -1,6 +1,7 @@
 import { Component, type ReactNode } from 'react';
 import { logError } from '../platform/log';
 import { closeWindow } from '../platform/window';
+import { discardStoredReads } from './queryCache';
 import { reportWindowFailure } from './titleBarPresses';
 import './ErrorGuard.css';
 
@@ -19,7 +20,8 @@ function ErrorFallback({ error }: { error: unknown }) {
   );
 }
 
-// A screen that throws while rendering is replaced whole by the fallback page.
+// A screen that throws while rendering is replaced whole by the fallback page; the stored remote reads
+// go too, so that a reply behind the fault cannot bring it back at the next start.
 export class ErrorGuard extends Component<{ children: ReactNode }, { failure: { error: unknown } | null }> {
   state = { failure: null as { error: unknown } | null };
 
@@ -28,6 +30,7 @@ export class ErrorGuard extends Component<{ children: ReactNode }, { failure: { 
   }
 
   componentDidCatch(error: unknown) {
+    discardStoredReads();
     logError(String(error));
   }
 

@@ -38,6 +38,8 @@ export function Root({ router, queryClient }: { router: DataRouter; queryClient:
 
   return (
     <QueryClientProvider client={queryClient}>
+      {/* First, so that its init is sent before the pages' first commands, which then wait for its answer. */}
+      <LoadingOverlay onInitError={(error) => setInitFailure({ error })} />
       <ErrorGuard>
         <DialogLayer>
           <TitleBar />
@@ -46,7 +48,6 @@ export function Root({ router, queryClient }: { router: DataRouter; queryClient:
           </div>
         </DialogLayer>
       </ErrorGuard>
-      <LoadingOverlay onInitError={(error) => setInitFailure({ error })} />
     </QueryClientProvider>
   );
 }

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { NavLink } from 'react-router';
 import { useAuthStore } from '../community/authStore';
-import { fetchPlayerStats, type PlayerStats } from '../community/endpoints';
+import { readPlayerStats, type PlayerStats } from '../account/playerStats';
 import { openSignIn } from '../community/signIn';
 import { Button, ButtonColor } from '../components/Button';
 import { Tooltip } from '../components/Tooltip';
@@ -20,7 +20,7 @@ function usePlayerStats(username: string | undefined, record: unknown): PlayerSt
     setStats(null);
     if (!username) return;
     let current = true;
-    fetchPlayerStats(username).then(
+    readPlayerStats(username).then(
       (read) => current && setStats(read),
       (failure: unknown) => console.error('Could not read the player statistics:', failure),
     );
@@ -68,7 +68,7 @@ function Subtitle({ stats, gold }: { stats: PlayerStats | null; gold: number | n
   if (!known(exp) && !known(gold) && !known(points)) return <span className="user-box__subtitle">Signed in</span>;
   return (
     <span className="user-box__subtitle">
-      {known(exp) && <span>Level {levelOf(exp).level}</span>}
+      {known(exp) && <span className="user-box__level">Level {levelOf(exp).level}</span>}
       {known(gold) && (
         <span className="user-box__stat">
           <CoinIcon /> {grouped(gold)}

@@ -8,7 +8,7 @@ import { useToastSettings } from '../queue/toastSettingsStore';
 import { installFakeBridge, removeFakeBridge, type Reply } from '../test/fakeBridge';
 import { makeToken } from '../test/fakeServices';
 import { initErrorText } from './InitFailure';
-import { createQueryClient } from './queryCache';
+import { createQueryClient, QUERY_CACHE_KEY } from './queryCache';
 import { Root } from './Root';
 import { routes, startPath } from './routes';
 import { PRESS_WINDOW_MS } from './titleBarPresses';
@@ -70,6 +70,32 @@ describe('loading overlay', () => {
     } finally {
       markup.remove();
     }
+  });
+});
+
+describe('start-up order', () => {
+  // The core refuses what needs its folders until init has answered, whichever way it answers.
+  it.each([
+    { answer: 'success', held: ['exists', 'get_installed_version', 'set_tray_play_enabled', 'set_tray_notifications_label'] },
+    { answer: 'failure', held: ['set_tray_notifications_label'] },
+  ])('sends init first and the other commands only after its $answer', async ({ answer, held }) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    let answerInit = () => {};
+    const { bridge } = startFrame('/', (command) => {
+      if (command !== 'init') return Promise.resolve(command === 'exists' ? true : null);
+      return new Promise((resolve, reject) => {
+        answerInit = () => (answer === 'success' ? resolve(null) : reject('no folders'));
+      });
+    });
+    const commands = () =>
+      bridge.invoke.mock.calls.map(([command]) => command).filter((name) => !name.startsWith('framework:'));
+    await settle(2000);
+    expect(commands()).toStrictEqual(['init']);
+
+    answerInit();
+    await settle();
+    expect(commands()[0]).toBe('init');
+    expect(commands()).toStrictEqual(expect.arrayContaining(held));
   });
 });
 
@@ -303,11 +329,13 @@ describe('error fallback', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const { calls } = startFrame();
     await settle();
+    localStorage.setItem(QUERY_CACHE_KEY, '{"timestamp":1}');
     useTaskQueue.setState({ tasks: null as unknown as Task[] });
     await settle();
 
     expect(screen.getByText('An error has occurred. Please report this to our Discord or GitHub.')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Minimize' })).toBeNull();
+    expect(localStorage.getItem(QUERY_CACHE_KEY)).toBeNull();
     expect(calls('framework:log|write')).toHaveLength(1);
     fireEvent.click(screen.getByRole('button', { name: 'Close Launcher' }));
     await settle();

@@ -3,23 +3,36 @@ import { createQueryClient, persistQueryCache, QUERY_CACHE_KEY } from './queryCa
 
 const HOUR = 60 * 60 * 1000;
 const NOW = Date.UTC(2025, 5, 1, 12);
+const ARTICLE = { id: 1, title: 'First article', author: 'Ragna', content: 'Text' };
+const FRESH = { id: 2, title: 'Fresh', author: 'Ragna', content: 'Text' };
 
-// A persisted copy as the cache writes it, holding one news index read.
-function storedCopy(timestamp: number | undefined) {
+interface StoredQuery {
+  queryKey: unknown[];
+  data: unknown;
+  readAt: number;
+}
+
+// A persisted copy as the cache writes it, by default holding one news index read an hour ago.
+function storedCopy(timestamp: number | undefined, queries: StoredQuery[] = [{ queryKey: ['NewsIndex'], data: [ARTICLE], readAt: NOW - HOUR }]) {
   return JSON.stringify({
     timestamp,
     buster: '',
     clientState: {
       mutations: [],
-      queries: [
-        {
-          queryKey: ['NewsIndex'],
-          queryHash: '["NewsIndex"]',
-          state: { data: ['first article'], dataUpdatedAt: NOW - HOUR, status: 'success', fetchStatus: 'idle' },
-        },
-      ],
+      queries: queries.map(({ queryKey, data, readAt }) => ({
+        queryKey,
+        queryHash: JSON.stringify(queryKey),
+        state: { data, dataUpdatedAt: readAt, status: 'success', fetchStatus: 'idle' },
+      })),
     },
   });
+}
+
+async function restoredClient(copy: string) {
+  localStorage.setItem(QUERY_CACHE_KEY, copy);
+  const client = createQueryClient();
+  await persistQueryCache(client);
+  return client;
 }
 
 beforeEach(() => {
@@ -42,7 +55,7 @@ describe('the persisted cache of remote reads', () => {
 
     await persistQueryCache(client);
 
-    expect(client.getQueryData(['NewsIndex'])).toStrictEqual(restored ? ['first article'] : undefined);
+    expect(client.getQueryData(['NewsIndex'])).toStrictEqual(restored ? [ARTICLE] : undefined);
     expect(localStorage.getItem(QUERY_CACHE_KEY) !== null).toBe(restored);
   });
 
@@ -53,10 +66,10 @@ describe('the persisted cache of remote reads', () => {
     const client = createQueryClient();
     await persistQueryCache(client);
 
-    client.setQueryData(['NewsIndex'], ['fresh']);
+    client.setQueryData(['NewsIndex'], [FRESH]);
     await vi.advanceTimersByTimeAsync(1000);
 
-    expect(localStorage.getItem(QUERY_CACHE_KEY)).toContain('"fresh"');
+    expect(localStorage.getItem(QUERY_CACHE_KEY)).toContain('"Fresh"');
   });
 
   it('writes the newest successful entries with their time, at most once a second', async () => {
@@ -75,6 +88,73 @@ describe('the persisted cache of remote reads', () => {
     expect(written.clientState.queries.map((query: { state: { data: unknown } }) => query.state.data)).toStrictEqual([
       'v2',
     ]);
+  });
+
+  it('keeps each entry only 24 hours from its read, however often a start wrote the copy anew', async () => {
+    const client = await restoredClient(
+      storedCopy(NOW - HOUR, [
+        { queryKey: ['NewsIndex'], data: [ARTICLE], readAt: NOW - 23 * HOUR },
+        { queryKey: ['Changelog', 'stable'], data: 'old', readAt: NOW - 25 * HOUR },
+      ]),
+    );
+
+    expect(client.getQueryData(['NewsIndex'])).toStrictEqual([ARTICLE]);
+    expect(client.getQueryData(['Changelog', 'stable'])).toBeUndefined();
+    expect(client.getQueryState(['NewsIndex'])?.dataUpdatedAt).toBe(NOW - 23 * HOUR);
+
+    // The next start, 2 hours on, finds the copy written again: the news read is now 25 hours old.
+    client.setQueryData(['Changelog', 'beta'], 'new');
+    await vi.advanceTimersByTimeAsync(1000);
+    vi.setSystemTime(NOW + 2 * HOUR);
+    const next = await restoredClient(localStorage.getItem(QUERY_CACHE_KEY)!);
+
+    expect(next.getQueryData(['NewsIndex'])).toBeUndefined();
+    expect(next.getQueryData(['Changelog', 'beta'])).toBe('new');
+  });
+
+  it.each([
+    ['a news index whose item has a title that is an object', ['NewsIndex'], { 0: ARTICLE }],
+    ['an article with no content', ['NewsArticle', 1], { ...ARTICLE, content: null }],
+    ['a changelog that is no text', ['Changelog', 'stable'], { text: 'v1' }],
+    ['a catalogue page whose items are no list', ['ModsList', 1, 24, 'downloads', true, [], ''], { items: 5, totalCount: 1 }],
+    ['a mod detail without versions', ['ModDetail', 3], { id: 3, versions: null }],
+    ['a read of a kind that is never stored', ['PlayerStats', 'bo'], { exp: 1 }],
+  ])('drops %s before any view reads it, and keeps the rest', async (_, queryKey, data) => {
+    const client = await restoredClient(
+      storedCopy(NOW - HOUR, [
+        { queryKey, data, readAt: NOW - HOUR },
+        { queryKey: ['NewsArticle', 2], data: FRESH, readAt: NOW - HOUR },
+      ]),
+    );
+
+    expect(client.getQueryData(queryKey)).toBeUndefined();
+    expect(client.getQueryData(['NewsArticle', 2])).toStrictEqual(FRESH);
+  });
+
+  it('stores only reads of the stored kinds whose data is their record', async () => {
+    const client = createQueryClient();
+    await persistQueryCache(client);
+
+    client.setQueryData(['NewsArticle', 1], ARTICLE);
+    client.setQueryData(['NewsArticle', 2], { ...ARTICLE, id: 'two' });
+    client.setQueryData(['PlayerStats', 'bo'], { exp: 1, achievementPoints: null });
+    await vi.advanceTimersByTimeAsync(1000);
+
+    const written = JSON.parse(localStorage.getItem(QUERY_CACHE_KEY)!);
+    expect(written.clientState.queries.map((query: { queryKey: unknown }) => query.queryKey)).toStrictEqual([['NewsArticle', 1]]);
+  });
+
+  it.each([
+    ['a news article', ['NewsArticle', 1], ARTICLE, HOUR],
+    ['a changelog', ['Changelog', 'stable'], 'v1', 10 * 60 * 1000],
+  ])('forgets a restored %s that no view uses after its own lifetime', async (_, queryKey, data, lifetime) => {
+    const client = await restoredClient(storedCopy(NOW - HOUR, [{ queryKey, data, readAt: NOW - HOUR }]));
+    expect(client.getQueryData(queryKey)).toStrictEqual(data);
+
+    await vi.advanceTimersByTimeAsync(lifetime - 1);
+    expect(client.getQueryData(queryKey)).toStrictEqual(data);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(client.getQueryData(queryKey)).toBeUndefined();
   });
 
   it('tries a failed read 3 more times after 1 s, 2 s and 4 s', async () => {

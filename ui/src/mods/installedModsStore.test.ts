@@ -33,8 +33,8 @@ describe('the installed-mods store', () => {
     expect(installedMods().getMod('latest', 'a')?.enabled).toBe(false);
     installedMods().setModEnabled('latest', 'a', true);
     expect(installedMods().getMod('latest', 'a')?.files.map((file) => file.enabled)).toStrictEqual([true, true]);
-    installedMods().setFileHash('latest', 'a', 'b.xml', 'new');
-    expect(installedMods().getMod('latest', 'a')?.files[1]).toMatchObject({ hash: 'new', modified: true });
+    installedMods().setFileHash('latest', 'a', 'b.xml', 'new', 84);
+    expect(installedMods().getMod('latest', 'a')?.files[1]).toMatchObject({ hash: 'new', size: 84, modified: true });
   });
 
   it('reorders the listed mods by position and leaves the others alone', () => {

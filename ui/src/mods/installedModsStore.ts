@@ -29,8 +29,8 @@ interface InstalledModsState {
   removeMod: (profile: string, modId: string) => void;
   setModEnabled: (profile: string, modId: string, enabled: boolean) => void;
   setFileEnabled: (profile: string, modId: string, filename: string, enabled: boolean) => void;
-  // A new hash comes from an edit: the file counts as modified from then on.
-  setFileHash: (profile: string, modId: string, filename: string, hash: string) => void;
+  // A new hash and size come from an edit: the file counts as modified from then on.
+  setFileHash: (profile: string, modId: string, filename: string, hash: string, size: number) => void;
   // Each listed mod's load order becomes its position plus 1; unlisted mods keep theirs.
   reorderMods: (profile: string, modIds: readonly string[]) => void;
   // Gives the mod the load order of its new kind when the files change it, renumbering as a removal does.
@@ -85,10 +85,10 @@ export const useInstalledMods = create<InstalledModsState>()(
             const files = mod.files.map((file) => (file.filename === filename ? { ...file, enabled } : file));
             return { ...mod, files, enabled: files.some((file) => file.enabled) };
           }),
-        setFileHash: (profile, modId, filename, hash) =>
+        setFileHash: (profile, modId, filename, hash, size) =>
           changeMod(profile, modId, (mod) => ({
             ...mod,
-            files: mod.files.map((file) => (file.filename === filename ? { ...file, hash, modified: true } : file)),
+            files: mod.files.map((file) => (file.filename === filename ? { ...file, hash, size, modified: true } : file)),
           })),
         reorderMods: (profile, modIds) => {
           const positions = new Map(modIds.map((id, index) => [id, index + 1]));

@@ -1,7 +1,7 @@
 import { useMemo, type CSSProperties } from 'react';
 import { useParams } from 'react-router';
 import { logo } from '../assets/pictures';
-import type { NewsItem } from '../community/endpoints';
+import type { NewsItem } from './newsQueries';
 import { NewsBadge } from './Badge';
 import { bannerOf } from './banners';
 import { markdownToHtml } from './markdown';

@@ -1,6 +1,6 @@
 import { Link } from 'react-router';
 import { logo } from '../assets/pictures';
-import type { NewsItem } from '../community/endpoints';
+import type { NewsItem } from './newsQueries';
 import { NewsBadge } from './Badge';
 import { bannerOf } from './banners';
 import { useNewsAuthor } from './newsQueries';

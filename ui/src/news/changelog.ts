@@ -1,9 +1,12 @@
 import { queryOptions, useQuery } from '@tanstack/react-query';
+import * as v from 'valibot';
 import { getText } from '../community/http';
 import { changelogUrl, channelChangelogUrl, CHANNELS, type ChannelKey } from '../editions/channels';
 import { osType } from '../platform/app';
 
 const CHANGELOG_LIFETIME_MS = 10 * 60 * 1000;
+
+export const changelogStoredReads = { Changelog: { schema: v.string(), gcTime: CHANGELOG_LIFETIME_MS } };
 
 // A server's error page rather than a change log.
 export function isHtml(text: string): boolean {

@@ -2,7 +2,7 @@
 // A real DOM: the article body goes through the sanitiser, which happy-dom does not run faithfully.
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { NewsItem } from '../community/endpoints';
+import type { NewsItem } from './newsQueries';
 import { removeFakeBridge, testSettings } from '../test/fakeBridge';
 import { installFakeServices } from '../test/fakeServices';
 import { renderAt, testQueryClient } from '../test/renderPage';

@@ -1,11 +1,32 @@
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { fetchNews, type NewsItem } from '../community/endpoints';
+import * as v from 'valibot';
+import { communityUrl } from '../community/endpoints';
+import { getJson } from '../community/http';
+import { integer, listOf, readableDate, readReply } from '../community/replySchema';
 
 const HOUR_MS = 60 * 60 * 1000;
 
-export interface NewsAuthor {
-  displayName: string;
-}
+export const NewsItemSchema = v.object({
+  id: integer,
+  title: v.string(),
+  author: v.string(),
+  createdAt: readableDate,
+  content: v.string(),
+});
+export type NewsItem = v.InferOutput<typeof NewsItemSchema>;
+
+export const NewsIndexSchema = listOf(NewsItemSchema, 'the news');
+export const NewsReplySchema = v.object({ items: NewsIndexSchema });
+
+const NewsAuthorSchema = v.object({ displayName: v.string() });
+export type NewsAuthor = v.InferOutput<typeof NewsAuthorSchema>;
+
+// What each query of this file holds, so that a restored copy is checked before any view reads it.
+export const newsStoredReads = {
+  NewsIndex: { schema: NewsIndexSchema },
+  NewsAuthor: { schema: NewsAuthorSchema },
+  NewsArticle: { schema: NewsItemSchema, gcTime: HOUR_MS },
+};
 
 export const newsKeys = {
   index: () => ['NewsIndex'] as const,
@@ -14,7 +35,7 @@ export const newsKeys = {
 };
 
 export async function readNewsIndex(): Promise<NewsItem[]> {
-  return (await fetchNews()).items;
+  return readReply(NewsReplySchema, 'the news', await getJson(communityUrl('/api/news'))).items;
 }
 
 // Authors are known by the name the item carries; nothing more is asked of the service.

@@ -46,6 +46,23 @@ describe('the sanitised HTML view', () => {
     expect(fake.opened).toEqual([]);
   });
 
+  it.each([
+    ['a style element', '<style>.title-bar { display: none }</style><p>text</p>', 'style'],
+    ['a style element inside SVG', '<svg><style>* { opacity: 0 }</style></svg><p>text</p>', 'style'],
+    ['a linked style sheet', '<link rel="stylesheet" href="https://korvash.net/x.css"><p>text</p>', 'link'],
+    ['a meta refresh', '<meta http-equiv="refresh" content="0;url=https://korvash.net"><p>text</p>', 'meta'],
+    ['a base address', '<base href="https://korvash.net/"><p>text</p>', 'base'],
+    ['a form and its field', '<form><input name="password"></form><p>text</p>', 'form, input'],
+    ['a full-window link by style', '<a href="https://korvash.net" style="position:fixed;inset:0">x</a><p>text</p>', '[style]'],
+    ['the launcher\'s own classes', '<div class="title-bar sidebar"><p>text</p></div>', '[class]'],
+  ])('removes %s and keeps the text', (_, dirty, removed) => {
+    const page = document.createElement('div');
+    page.innerHTML = sanitizeHtml(dirty);
+
+    expect(page.querySelectorAll(removed)).toHaveLength(0);
+    expect(page.textContent).toContain('text');
+  });
+
   it('opens every link target outside the launcher, with nothing passed along', () => {
     const html = sanitizeHtml(
       '<a href="https://korvash.net" target="_self" rel="opener">site</a>' +

@@ -35,7 +35,11 @@ DOMPurify.addHook('afterSanitizeAttributes', (node) => {
   }
 });
 
-// The sanitiser's default rules: scripts, event-handler attributes and script addresses are removed.
+// Beyond the default rules (scripts, event handlers, script addresses): nothing that styles, links in
+// or submits, so the service's HTML keeps to its box and to the launcher's own looks.
+const FORBID_TAGS = ['style', 'link', 'meta', 'base', 'form', 'input'];
+const FORBID_ATTR = ['style', 'class'];
+
 export function sanitizeHtml(dirty: string): string {
-  return DOMPurify.sanitize(dirty);
+  return DOMPurify.sanitize(dirty, { FORBID_TAGS, FORBID_ATTR });
 }

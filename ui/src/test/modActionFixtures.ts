@@ -1,5 +1,5 @@
 import { expect, vi } from 'vitest';
-import type { CatalogueModDetail } from '../community/endpoints';
+import type { CatalogueModDetail } from '../mods/browse/modDetailQuery';
 import { finishModInstall, installRequest } from '../mods/actions/installMod';
 import { installedMods } from '../mods/installedModsStore';
 import { modInstallTask } from '../mods/modInstallTask';

@@ -11,7 +11,8 @@ export function editModFile(profile: string, mod: InstalledMod, file: InstalledM
     const edited = await editFileText(file.filename, text);
     if (edited === undefined) return;
     const hash = await writeModFileContent(profile, mod.id, file.filename, edited, mod.loadOrder, file.enabled);
-    installedMods().setFileHash(profile, mod.id, file.filename, hash);
+    // The core writes the text as UTF-8: that is the file's new size.
+    installedMods().setFileHash(profile, mod.id, file.filename, hash, new TextEncoder().encode(edited).length);
     await saveMods(profile);
   });
 }

@@ -58,11 +58,16 @@ describe('installing a catalogue mod', () => {
     expect(core.names()).not.toContain('enable_mod');
   });
 
-  it('deploys a map with enable_map whatever its files, at load order 0', async () => {
-    const core = fakeModCore({ extract_mod_package: extracted('arena.xml') });
+  it.each([
+    { files: ['arena.k7z', 'arena.xml'], enableMap: [{ profile: P, modId: 'hd' }], enabled: true },
+    // Without an archive the map is recorded as a tool is, deployed nowhere.
+    { files: ['arena.xml', 'readme.txt'], enableMap: [], enabled: false },
+  ])('installs a map of $files at load order 0, deployed with enable_map: $enabled', async ({ files, enableMap, enabled }) => {
+    const core = fakeModCore({ extract_mod_package: extracted(...files) });
     await install([{ slug: 'maps' }]);
-    expect(core.argsOf('enable_map')).toStrictEqual([{ profile: P, modId: 'hd' }]);
-    expect(mod('hd')).toMatchObject({ isMap: true, loadOrder: 0, enabled: true });
+    expect(core.argsOf('enable_map')).toStrictEqual(enableMap);
+    expect(core.names()).not.toContain('enable_mod');
+    expect(mod('hd')).toMatchObject({ isMap: true, loadOrder: 0, enabled });
   });
 
   it('refuses files another mod has already and deletes only the download', async () => {

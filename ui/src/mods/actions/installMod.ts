@@ -1,4 +1,4 @@
-import { fetchModDetail, type CatalogueModDetail, type CatalogueModVersion } from '../../community/endpoints';
+import { readModDetail, type CatalogueModDetail, type CatalogueModVersion } from '../browse/modDetailQuery';
 import { profileOf, type ChannelKey } from '../../editions/channels';
 import { swapModFolders } from '../../platform/commands';
 import type { InstalledMod } from '../../platform/records';
@@ -65,7 +65,7 @@ export async function installLatestModVersion(
   onSettled: () => void,
 ): Promise<void> {
   try {
-    const detail = await fetchModDetail(catalogueId);
+    const detail = await readModDetail(catalogueId);
     const version = latestVersion(detail);
     if (!version) return onSettled();
     installModVersion(channel, detail, version, onSettled);
@@ -104,8 +104,8 @@ async function finishNewInstall(task: ModInstallTask, { channel, isMap, settle }
   void deleteDownloadFolder(task);
 
   const isTool = passesToolTest(files);
-  // Maps are deployed whatever their files; a tool never is.
-  const deployed = isMap || !isTool;
+  // Without an archive there is nothing for the game to load: neither a tool nor such a map is deployed.
+  const deployed = !isTool;
   const mod: InstalledMod = {
     id,
     apiModId: task.modId,

@@ -1,9 +1,10 @@
 import { deleteModFiles, disableMod, enableMod, reorderMod, restoreModFilenames, uninstallMap, uninstallMod } from '../../platform/commands';
 import type { InstalledMod } from '../../platform/records';
 import { installedMods } from '../installedModsStore';
-import { askRemoveMod, confirmModifiedFilesRemoval } from '../modDialogs';
+import { askRemoveMod } from '../modDialogs';
 import { loadOrderMoves, modKind } from '../modKinds';
 import { disabledNames } from './deploy';
+import { modifiedFilesConfirmed } from './modifiedFiles';
 import { saveMods } from './saveMods';
 import { shown } from './shown';
 
@@ -15,12 +16,6 @@ async function unregister(profile: string, mod: InstalledMod): Promise<void> {
     await reorderMod(profile, move.modId, move.oldLoadOrder, move.newLoadOrder);
   }
   await saveMods(profile);
-}
-
-// Answers whether the player still wants to remove a mod whose text files they edited.
-async function modifiedFilesConfirmed(mod: InstalledMod): Promise<boolean> {
-  const modified = mod.files.filter((file) => file.type === 'xml' && file.modified).map((file) => file.filename);
-  return modified.length === 0 || confirmModifiedFilesRemoval(mod.name, modified);
 }
 
 // An imported mod's files were the player's own: "remove-only" leaves every one of them in the game

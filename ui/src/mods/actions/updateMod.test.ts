@@ -4,6 +4,7 @@ import { useDownloadHistory } from '../../queue/downloadHistoryStore';
 import { fakeModCore, installedMod, modFile, playModTests } from '../../test/fakeModCore';
 import { dialogViews, extracted, fail, given, install, mod, mods, P } from '../../test/modActionFixtures';
 import { AlreadyInstalledDialog } from '../dialogs/AlreadyInstalledDialog';
+import { CONFIRMED, ModifiedFilesDialog } from '../dialogs/ModifiedFilesDialog';
 import { installedMods } from '../installedModsStore';
 
 const dialogs = playModTests();
@@ -34,10 +35,17 @@ describe('updating an installed mod', () => {
   it.each([
     {
       name: 'an enabled map leaves the maps folder and comes back',
-      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.xml')] })],
-      files: ['arena.xml', 'arena.txt'],
+      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.k7z'), modFile('arena.xml')] })],
+      files: ['arena.k7z', 'arena.txt'],
       sent: [sent('disable_map'), sent('swap_mod_folders'), sent('enable_map'), sent('delete_mod_files'), sent('save_mod_manifest')],
       after: ['hd 0 on'],
+    },
+    {
+      name: 'an enabled map whose new files hold no archive leaves the maps folder for good',
+      mods: () => [installedMod('hd', { apiModId: 7, isMap: true, loadOrder: 0, files: [modFile('arena.k7z')] })],
+      files: ['arena.xml', 'arena.txt'],
+      sent: [sent('disable_map'), sent('swap_mod_folders'), sent('delete_mod_files'), sent('save_mod_manifest')],
+      after: ['hd 0 off'],
     },
     {
       name: 'a disabled map stays out of the maps folder',
@@ -149,6 +157,22 @@ describe('updating an installed mod', () => {
     expect(core.argsOf('delete_mod_files')).toStrictEqual([{ profile: P, modId: task.stagingId }]);
     expect(mod('hd')).toMatchObject({ installedVersion: '2.0', enabled: true });
     expect(dialogs.opened).toMatchObject([{ view: ErrorDialog, props: { error: 'Disk full' } }]);
+  });
+
+  it.each([
+    { answer: undefined, commands: ['delete_mod_files'], version: '1.0' },
+    { answer: CONFIRMED, commands: ['disable_mod', 'swap_mod_folders', 'enable_mod', 'delete_mod_files', 'save_mod_manifest'], version: '2.0' },
+  ])('of a mod with edited xml files asks first and answered $answer updates to $version', async ({ answer, commands, version }) => {
+    const edited = installedMod('hd', { apiModId: 7, name: 'HD', loadOrder: 2, files: [modFile('hd.k7z'), modFile('cfg.xml', { modified: true }), modFile('own.xml')] });
+    given(edited);
+    dialogs.answering(answer);
+    const core = fakeModCore({ extract_mod_package: extracted('hd2.k7z') });
+    const task = await install();
+    expect(dialogs.opened).toMatchObject([{ view: ModifiedFilesDialog, props: { modName: 'HD', filenames: ['cfg.xml'] } }]);
+    expect(core.sent.slice(4).map(([name]) => name)).toStrictEqual(commands);
+    expect(core.argsOf('delete_mod_files')).toStrictEqual([{ profile: P, modId: task.stagingId }]);
+    expect(mod('hd').installedVersion).toBe(version);
+    if (answer === undefined) expect(mod('hd')).toStrictEqual(edited);
   });
 
   it('whose files duplicate another mod keeps the installed version whole', async () => {

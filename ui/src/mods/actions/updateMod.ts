@@ -2,10 +2,11 @@ import { disableMap, disableMod, swapModFolders } from '../../platform/commands'
 import type { InstalledMod } from '../../platform/records';
 import { showError } from '../../queue/showError';
 import { installedMods } from '../installedModsStore';
-import { loadOrderMoves, modKind, withNewFiles } from '../modKinds';
+import { loadOrderMoves, modKind, passesToolTest, withNewFiles } from '../modKinds';
 import { deleteDownloadFolder, type ModInstallTask } from '../modInstallTask';
 import { deploy, enabledNames } from './deploy';
 import { addHistory, refusedAsDuplicate, type InstallContext } from './downloadedVersion';
+import { modifiedFilesConfirmed } from './modifiedFiles';
 import { withLoadOrderMoves } from './moveMod';
 import { saveMods } from './saveMods';
 import { showConflicts, shown } from './shown';
@@ -16,6 +17,11 @@ import { showConflicts, shown } from './shown';
 export async function finishUpdate(task: ModInstallTask, installed: InstalledMod, { channel }: InstallContext): Promise<void> {
   const { profile, extractedFiles: files } = task;
   if (await refusedAsDuplicate(task, installed)) return;
+  // Cancelling keeps the installed version with the player's edits; the download goes.
+  if (!(await modifiedFilesConfirmed(installed))) {
+    await deleteDownloadFolder(task);
+    return;
+  }
 
   const { id } = installed;
   const before = installedMods().getMods(profile);
@@ -23,8 +29,9 @@ export async function finishUpdate(task: ModInstallTask, installed: InstalledMod
   const updated = after.find((mod) => mod.id === id)!;
   const wasTool = modKind(installed) === 'tool';
   const wasDeployed = installed.enabled && !wasTool;
-  // A tool turned load-ordered is deployed as a fresh install would be.
-  const deploys = modKind(updated) !== 'tool' && (installed.enabled || wasTool);
+  // A tool turned load-ordered is deployed as a fresh install would be; files without an archive, a
+  // map's too, never are.
+  const deploys = !passesToolTest(files) && (installed.enabled || wasTool);
   // A mod turned tool leaves the load order: the deployed mods after it take their new names.
   const moves = loadOrderMoves(before, after).filter(({ modId }) => modId !== id);
   const previousFiles = enabledNames(installed).length === installed.files.length ? null : enabledNames(installed);

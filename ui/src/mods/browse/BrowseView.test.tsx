@@ -3,7 +3,7 @@ import { cleanup, render, screen, waitFor, within } from '@testing-library/react
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MemoryRouter } from 'react-router';
-import type { CatalogueMod, CatalogueTag } from '../../community/endpoints';
+import type { CatalogueMod, CatalogueTag } from './modQueries';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices, type SentRequest } from '../../test/fakeServices';
 import { installedMod, modFile } from '../../test/fakeModCore';
@@ -147,6 +147,27 @@ describe('an installed mod of several files in the list', () => {
     for (let open = 0; open < 3; open++) await user.click(screen.getAllByRole('button', { name: 'Expand files' })[0]!);
     expect(document.querySelectorAll('.mod-file-row')).toHaveLength(6);
     expect(screen.getAllByRole('switch').map((toggle) => toggle.getAttribute('aria-label'))).toStrictEqual(['hd.k7z enabled', 'hd.xml enabled']);
+  });
+});
+
+describe("an installed mod's toggle in the list and in the grid", () => {
+  // The toggle goes by the files: a partly enabled mod has its remaining files enabled by the click.
+  it.each([
+    { view: 'list', enabled: [true, true], label: 'Enabled', tooltip: 'Disable all files' },
+    { view: 'list', enabled: [true, false], label: 'Partial', tooltip: 'Enable all files' },
+    { view: 'list', enabled: [false, false], label: 'Disabled', tooltip: 'Enable all files' },
+    { view: 'grid', enabled: [true, true], label: 'Enabled', tooltip: 'Disable mod' },
+    { view: 'grid', enabled: [true, false], label: 'Partial', tooltip: 'Enable all files' },
+    { view: 'grid', enabled: [false, false], label: 'Disabled', tooltip: 'Enable mod' },
+  ] as const)('in the $view reads $label for files $enabled, with the tooltip $tooltip', async ({ view, enabled, label, tooltip }) => {
+    useBrowsePrefs.setState({ viewMode: view });
+    // The mod's own flag stays set once any file is: the label must not follow it.
+    const files = [modFile('hd.k7z', { enabled: enabled[0] }), modFile('hd.xml', { enabled: enabled[1] })];
+    showTab(catalogueRoute(catalogue), [installedMod('hd', { apiModId: 12, enabled: enabled[0], files })]);
+    await screen.findAllByText(/^Mod \d+$/);
+    const toggle = screen.getByRole('button', { name: label });
+    await userEvent.hover(toggle.parentElement!);
+    expect(await screen.findByRole('tooltip')).toHaveProperty('textContent', tooltip);
   });
 });
 

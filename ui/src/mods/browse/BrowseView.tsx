@@ -1,5 +1,5 @@
 import { useEffect, type ReactNode } from 'react';
-import type { CatalogueMod } from '../../community/endpoints';
+import type { CatalogueMod } from './modQueries';
 import { Tooltip } from '../../components/Tooltip';
 import type { ChannelKey } from '../../editions/channels';
 import { useBrowsePrefs, withNewTags } from './browsePrefsStore';

@@ -1,4 +1,4 @@
-import type { CatalogueMod } from '../../community/endpoints';
+import type { CatalogueMod } from './modQueries';
 import { Button, ButtonColor } from '../../components/Button';
 import { Tooltip } from '../../components/Tooltip';
 import type { InstalledMod } from '../../platform/records';
@@ -24,6 +24,9 @@ export function enablingText(mod: InstalledMod): 'Enabled' | 'Partial' | 'Disabl
   return files.all ? 'Enabled' : files.partial ? 'Partial' : 'Disabled';
 }
 export const ENABLING_COLOURS = { Enabled: ButtonColor.GREEN, Partial: ButtonColor.YELLOW, Disabled: ButtonColor.GRAY } as const;
+
+const ROW_TOGGLE_TOOLTIPS = { Enabled: 'Disable all files', Partial: 'Enable all files', Disabled: 'Enable all files' } as const;
+const CARD_TOGGLE_TOOLTIPS = { Enabled: 'Disable mod', Partial: 'Enable all files', Disabled: 'Enable mod' } as const;
 
 // A button with its tooltip; the span takes the pointer even while the button is disabled.
 function WithTooltip({ text, children }: { text: string | undefined; children: React.ReactElement }) {
@@ -68,14 +71,15 @@ export function CatalogueItemActions({ variant, item, installed, profile, pendin
       </>
     );
   }
+  // The toggle goes by the files, so the label and the tooltip do too: a partly enabled mod gets its
+  // remaining files enabled.
   const enabling = enablingText(installed);
-  const label = card ? (installed.enabled ? 'Enabled' : 'Disabled') : enabling;
-  const tooltip = card ? (installed.enabled ? 'Disable mod' : 'Enable mod') : enabling === 'Enabled' ? 'Disable all files' : 'Enable all files';
+  const tooltip = (card ? CARD_TOGGLE_TOOLTIPS : ROW_TOGGLE_TOOLTIPS)[enabling];
   return (
     <>
       <WithTooltip text={tooltip}>
-        <Button colour={ENABLING_COLOURS[label]} compact onClick={() => void toggleModEnabled(profile, installed)}>
-          {label}
+        <Button colour={ENABLING_COLOURS[enabling]} compact onClick={() => void toggleModEnabled(profile, installed)}>
+          {enabling}
         </Button>
       </WithTooltip>
       {remove}

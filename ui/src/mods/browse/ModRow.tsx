@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import type { CatalogueMod } from '../../community/endpoints';
+import type { CatalogueMod } from './modQueries';
 import { RemoteImage } from '../../community/RemoteImage';
 import type { ChannelKey } from '../../editions/channels';
 import { DownloadsIcon } from '../../components/icons/catalogueIcons';

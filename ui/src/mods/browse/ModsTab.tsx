@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import type { CatalogueMod } from '../../community/endpoints';
+import type { CatalogueMod } from './modQueries';
 import { Tooltip } from '../../components/Tooltip';
 import { profileOf, type ChannelKey } from '../../editions/channels';
 import { ChevronIcon } from '../../components/icons/modIcons';

@@ -1,4 +1,4 @@
-import type { CatalogueTag } from '../../community/endpoints';
+import type { CatalogueTag } from './modQueries';
 import { tagStyle } from './tagColours';
 import './TagList.css';
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import type { CatalogueTag } from '../../community/endpoints';
+import type { CatalogueTag } from './modQueries';
 import { BROWSE_PREFS_DEFAULTS, toggledTag, useBrowsePrefs, withNewTags } from './browsePrefsStore';
 
 const tag = (id: number, color = '#4caf50'): CatalogueTag => ({ id, name: `Tag ${id}`, color, slug: `tag-${id}` });

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import { createJSONStorage, persist } from 'zustand/middleware';
-import type { CatalogueTag } from '../../community/endpoints';
+import type { CatalogueTag } from './modQueries';
 
 export type EditionTab = 'news' | 'mods';
 export type ModsSubTab = 'browse' | 'installed';

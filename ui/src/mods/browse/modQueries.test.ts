@@ -2,7 +2,7 @@ import { QueryClient } from '@tanstack/react-query';
 import { afterEach, describe, expect, it } from 'vitest';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices } from '../../test/fakeServices';
-import { modDetailKey, modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
+import { modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
 
 afterEach(removeFakeBridge);
 
@@ -29,7 +29,6 @@ describe('catalogue reads', () => {
       ['ModsList', 1, 72, 'name', false, [1, 5], 'ash'],
     );
     expect(modsListKey(modsListRequest(view()))).toEqual(['ModsList', 1, 24, 'downloads', true, [], '']);
-    expect(modDetailKey(12)).toEqual(['ModDetail', 12]);
   });
 
   it('asks with the tags in selection order and the search only when there is one; the same tags share one answer', async () => {

@@ -1,6 +1,46 @@
 import { keepPreviousData, queryOptions, useQuery, type QueryKey } from '@tanstack/react-query';
-import { fetchModDetail, fetchMods, type ModsQuery } from '../../community/endpoints';
+import * as v from 'valibot';
+import { communityUrl } from '../../community/endpoints';
+import { getJson } from '../../community/http';
+import { integer, listOf, readReply } from '../../community/replySchema';
 import type { SortKey } from './browsePrefsStore';
+
+export const CatalogueTagSchema = v.object({
+  id: integer,
+  name: v.string(),
+  color: v.string(),
+  slug: v.string(),
+});
+export type CatalogueTag = v.InferOutput<typeof CatalogueTagSchema>;
+
+const CatalogueModSchema = v.object({
+  id: integer,
+  name: v.string(),
+  author: v.string(),
+  primaryImageUrl: v.nullable(v.string()),
+  isPinned: v.boolean(),
+  totalDownloads: v.number(),
+  latestVersion: v.string(),
+  tags: listOf(CatalogueTagSchema, 'a catalogue mod\'s tags'),
+});
+export type CatalogueMod = v.InferOutput<typeof CatalogueModSchema>;
+
+export const ModsListSchema = v.object({
+  items: listOf(CatalogueModSchema, 'the catalogue page'),
+  totalCount: v.number(),
+});
+export type ModsList = v.InferOutput<typeof ModsListSchema>;
+
+export const modsListStoredReads = { ModsList: { schema: ModsListSchema } };
+
+export interface ModsQuery {
+  page: number;
+  pageSize: number;
+  sortBy: string;
+  sortDesc: boolean;
+  tagIds: readonly number[];
+  search?: string;
+}
 
 // "Load More..." asks again for page 1, one page size larger, so the list stays one answer in one order.
 export const MODS_PAGE_SIZE = 24;
@@ -32,7 +72,17 @@ export function modsListKey(request: ModsQuery) {
   return ['ModsList', request.page, request.pageSize, request.sortBy, request.sortDesc, tagIds, request.search ?? ''] as const;
 }
 
-export const modDetailKey = (catalogueId: number) => ['ModDetail', catalogueId] as const;
+export async function readModsList(query: ModsQuery): Promise<ModsList> {
+  const params = new URLSearchParams({
+    page: String(query.page),
+    pageSize: String(query.pageSize),
+    sortBy: query.sortBy,
+    sortDesc: String(query.sortDesc),
+  });
+  for (const tagId of query.tagIds) params.append('tagIds', String(tagId));
+  if (query.search) params.append('search', query.search);
+  return readReply(ModsListSchema, 'the catalogue page', await getJson(communityUrl(`/api/mods?${params}`)));
+}
 
 // Only a larger page of the same list keeps showing the items already there while it loads.
 const sameListButLonger = (key: QueryKey, previous: QueryKey) =>
@@ -43,20 +93,11 @@ export function modsListQuery(view: CatalogueView) {
   const queryKey = modsListKey(request);
   return queryOptions({
     queryKey,
-    queryFn: () => fetchMods(request),
+    queryFn: () => readModsList(request),
     staleTime: CATALOGUE_FRESH_MS,
     placeholderData: (previous, previousQuery) =>
       previousQuery && sameListButLonger(queryKey, previousQuery.queryKey) ? keepPreviousData(previous) : undefined,
   });
 }
 
-export function modDetailQuery(catalogueId: number) {
-  return queryOptions({
-    queryKey: modDetailKey(catalogueId),
-    queryFn: () => fetchModDetail(catalogueId),
-    staleTime: CATALOGUE_FRESH_MS,
-  });
-}
-
 export const useModsList = (view: CatalogueView) => useQuery(modsListQuery(view));
-export const useModDetail = (catalogueId: number) => useQuery({ ...modDetailQuery(catalogueId), enabled: Number.isInteger(catalogueId) });

@@ -1,5 +1,5 @@
 import { useRef, useState, type MouseEvent } from 'react';
-import type { CatalogueModImage } from '../../community/endpoints';
+import type { CatalogueModImage } from '../browse/modDetailQuery';
 import { RemoteImage } from '../../community/RemoteImage';
 import { pictureUrl } from '../browse/modLinks';
 

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryRouter, Route, Routes } from 'react-router';
-import type { CatalogueModDetail } from '../../community/endpoints';
+import type { CatalogueModDetail } from '../browse/modDetailQuery';
 import { forgetPictures } from '../../community/remoteImages';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { fakeModCore } from '../../test/fakeModCore';
@@ -122,6 +122,27 @@ describe('mod detail page', () => {
     expect(screen.getByRole('button', { name: /Back/ })).toBeTruthy();
   });
 
+  it.each([
+    ['versions that are null', { ...detail, versions: null }],
+    ['a name that is an object', { ...detail, name: { text: 'Cinder Steppe' } }],
+    ['tags that are no list', { ...detail, tags: 'maps' }],
+  ])('fails to load a mod whose reply has %s, and the page stays', async (_, body) => {
+    showPage('/mods/7', { 'GET /api/mods/7': { body } });
+    expect(await screen.findByText('Failed to load mod.')).toBeTruthy();
+    expect(screen.getByRole('button', { name: /Back/ })).toBeTruthy();
+  });
+
+  it('leaves out a version it cannot read and shows no date where one cannot be read', async () => {
+    const [latest, older] = detail.versions;
+    const body = { ...detail, createdAt: 'soon', versions: [{ ...latest, createdAt: 'not a date' }, { ...older, fileSize: null }] };
+    showPage('/mods/7', { 'GET /api/mods/7': { body } });
+    expect(await screen.findByRole('heading', { name: 'Cinder Steppe' })).toBeTruthy();
+
+    expect(screen.getAllByText(/^v1\.[01]$/).map((name) => name.textContent)).toEqual(['v1.1']);
+    expect(screen.queryByText(/Invalid Date/)).toBeNull();
+    expect(screen.getByText('Created').nextElementSibling?.textContent).toBe('');
+  });
+
   it('reads the leading digits of the address, and names no mod without any', async () => {
     const { requests } = showPage('/mods/7abc', { 'GET /api/mods/7': { body: detail } });
     expect(await screen.findByRole('heading', { name: 'Cinder Steppe' })).toBeTruthy();
@@ -156,6 +177,20 @@ describe('installed mod on its page', () => {
     await screen.findByRole('heading', { name: 'Cinder Steppe' });
     expect(screen.queryByText('Installed Files')).toBeNull();
     expect(screen.getAllByRole('button', { name: 'Install' })).toHaveLength(3);
+  });
+
+  it.each([
+    { isMap: false, switches: ['On', 'Off'] },
+    // A map's files go into the maps folder together only.
+    { isMap: true, switches: [] },
+  ])('lists the files with their switches, for a map none: isMap $isMap', async ({ isMap, switches }) => {
+    useInstalledMods.getState().addMod('latest', { ...installed, isMap, loadOrder: isMap ? 0 : 2 });
+    showPage('/mods/7', routes);
+    expect(await screen.findByText('Installed Files')).toBeTruthy();
+    expect(screen.getByText('steppe.k7z')).toBeTruthy();
+    const rows = [...document.querySelectorAll('.mod-file')];
+    expect(rows).toHaveLength(2);
+    expect(rows.flatMap((row) => [...row.querySelectorAll('.mod-file__switch')].map((button) => button.textContent))).toStrictEqual(switches);
   });
 
   it('offers the update when the latest version text differs', async () => {

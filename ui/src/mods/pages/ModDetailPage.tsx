@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useParams, useSearchParams } from 'react-router';
-import type { CatalogueModDetail, CatalogueModVersion } from '../../community/endpoints';
+import type { CatalogueModDetail, CatalogueModVersion } from '../browse/modDetailQuery';
 import { Button, ButtonColor } from '../../components/Button';
 import { Tooltip } from '../../components/Tooltip';
 import { profileOf } from '../../editions/channels';
@@ -9,7 +9,7 @@ import { TickIcon } from '../../components/icons/queueIcons';
 import { DownloadsIcon } from '../../components/icons/catalogueIcons';
 import { ENABLING_COLOURS, enablingText } from '../browse/CatalogueItemActions';
 import { channelOfQuery } from '../browse/modLinks';
-import { useModDetail } from '../browse/modQueries';
+import { useModDetail } from '../browse/modDetailQuery';
 import { countText, shortDateText } from '../browse/modText';
 import { TagList } from '../browse/TagList';
 import { fileSizeText } from '../fileSize';
@@ -162,7 +162,8 @@ const FILE_TYPES = new Set(['k7z', 'xml']);
 
 function InstalledFiles({ profile, mod }: { profile: string; mod: InstalledMod }) {
   const enabled = mod.files.filter((file) => file.enabled).length;
-  const switchable = !passesToolTest(mod.files);
+  // A map goes into the maps folder whole: a file of it deployed alone would land in the game folder.
+  const switchable = !mod.isMap && !passesToolTest(mod.files);
   return (
     <section className="mod-section">
       <h2 className="mod-section__title">
