@@ -18,14 +18,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mod="$work/package/Mod"
-mkdir -p "$mod/archives" "$mod/cfg" "$mod/docs"
-
-# 4 archives of 112 MiB of random bytes, 8 settings files of 2 MiB and 16 text files of 4 MiB (base64
-# text, which deflates to about three quarters): about 512 MiB once packed.
-for i in $(seq 1 4); do head -c $((112 << 20)) /dev/urandom >"$mod/archives/resourcesBench$i.k7z"; done
-for i in $(seq 1 8); do head -c $((1536 << 10)) /dev/urandom | base64 -w 100 >"$mod/cfg/settings$i.xml"; done
-for i in $(seq 1 16); do head -c $((3 << 20)) /dev/urandom | base64 -w 100 >"$mod/docs/notes$i.txt"; done
-bsdtar -C "$work/package" --format zip --options zip:compression=deflate -cf "$work/pack.zip" Mod
+source "$(dirname "$0")/mod_package.sh"
+write_mod_package "$work/package" "$work/pack.zip"
 echo "package: $(du -h "$work/pack.zip" | cut -f1) packed, $(du -sh "$mod" | cut -f1) unpacked"
 
 # The launcher unpacks into its scratch folder "extracted" of the staging folder and moves the files from

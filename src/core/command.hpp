@@ -17,7 +17,9 @@ namespace korvash {
 
 struct ModManifest;  // read by the mod manager's own reader
 
-enum class Runs { in_place, task };
+// Where a command runs: on the user-interface thread before the dispatcher returns; on the file worker,
+// one command after another in the order they arrived; or as a task of its own beside all others.
+enum class Runs { in_place, file_worker, task };
 
 // What a command is run with: the values supplied by the application and the page's argument object.
 struct CommandInput {

@@ -15,6 +15,7 @@
 #include "main/app_config.hpp"
 #include "main/dispatcher.hpp"
 #include "main/hidden_install.hpp"
+#include "main/serial_worker.hpp"
 #include "main/service_urls.hpp"
 #include "core/services.hpp"
 #include "main/shell_handlers.hpp"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   auto state = std::make_shared<korvash::State>();
   auto launcher_services = std::make_shared<korvash::Services>();
   korvash::TaskRuntime runtime;
-  korvash::Dispatcher dispatcher(state, launcher_services, runtime);
+  korvash::SerialWorker file_worker;
+  korvash::Dispatcher dispatcher(state, launcher_services, runtime, file_worker);
   korvash::framework::Handlers handlers{
       .on_second_instance = korvash::on_second_instance,
       .on_tray_menu_item =
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The application has ended: the process ends now, without waiting for commands still running on
-  // the task runtime (a download may take minutes).
+  // the task runtime (a download may take minutes). A file command that has started is let finish, so
+  // no mod file is left half-copied; those still queued never start.
+  file_worker.finish();
   spdlog::shutdown();
   std::fflush(nullptr);
   std::_Exit(*exit_code);

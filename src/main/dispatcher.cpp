@@ -20,12 +20,12 @@ void run_and_reply(const Command& row, framework::Invocation& invocation, const 
 
 }  // namespace
 
-Dispatcher::Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime)
-    : Dispatcher(std::move(state), std::move(services), runtime, command_table()) {}
+Dispatcher::Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime, SerialWorker& file_worker)
+    : Dispatcher(std::move(state), std::move(services), runtime, file_worker, command_table()) {}
 
-Dispatcher::Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime,
+Dispatcher::Dispatcher(StatePtr state, ServicesPtr services, TaskRuntime& runtime, SerialWorker& file_worker,
                        std::span<const Command> table)
-    : state_(std::move(state)), services_(std::move(services)), runtime_(runtime) {
+    : state_(std::move(state)), services_(std::move(services)), runtime_(runtime), file_worker_(file_worker) {
   for (const auto& row : table) commands_.emplace(row.name, &row);
 }
 
@@ -41,10 +41,15 @@ void Dispatcher::handle_invoke(framework::Invocation invocation) {
     run_and_reply(*row, invocation, state_, services_);
     return;
   }
-  // A task reads its own arguments: the message moves onto a worker unread.
-  runtime_.spawn([row, state = state_, services = services_, invocation = std::move(invocation)]() mutable {
+  // The message moves onto its thread unread: the arguments are read where the body runs.
+  auto job = [row, state = state_, services = services_, invocation = std::move(invocation)]() mutable {
     run_and_reply(*row, invocation, state, services);
-  });
+  };
+  if (row->runs == Runs::file_worker) {
+    file_worker_.post(std::move(job));
+  } else {
+    runtime_.spawn(std::move(job));
+  }
 }
 
 }  // namespace korvash

@@ -5,7 +5,7 @@
 // hand. After every step the game folder on disk is what the Installed view says it should be.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import { readdir, readFile, writeFile } from 'node:fs/promises';
 import { join, relative, sep } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +14,7 @@ import { By, Key } from 'selenium-webdriver';
 
 import { waitFor } from './support/launcher.mjs';
 import { startWithServices } from './support/launcher_with_services.mjs';
+import { modFolders } from './support/mod_folders.mjs';
 import { button, click, dialog, localStorageOf, overlayGone, screenshot, type, waitForText } from './support/page.mjs';
 
 const profile = 'latest';
@@ -37,11 +38,7 @@ before(async () => {
   driver = launcher.driver;
   await overlayGone(driver);
   // The stable edition, in a folder of its own whose game folder holds the game's files.
-  const installFolder = join(launcher.folders.root, 'Games', profile);
-  assert.equal((await launcher.invoke('set_profile_location', { profile, path: installFolder })).ok, true);
-  gameFolder = (await launcher.invoke('get_game_folder_path', { profile })).value;
-  modsFolder = (await launcher.invoke('get_mods_dir', { profile })).value;
-  await mkdir(gameFolder, { recursive: true });
+  ({ gameFolder, modsFolder } = await modFolders(launcher, profile));
   for (const [name, content] of Object.entries(gameFiles)) await writeFile(join(gameFolder, name), content);
 });
 after(async () => {

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <mutex>
 #include <set>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,18 +43,19 @@ class DispatcherTest : public ::testing::Test {
   StatePtr state = std::make_shared<State>();
   ServicesPtr services = std::make_shared<Services>();
   TaskRuntime runtime;
-  Dispatcher dispatcher{state, services, runtime};
+  SerialWorker file_worker;
+  Dispatcher dispatcher{state, services, runtime, file_worker};
 };
 
 TEST_F(DispatcherTest, TableHoldsEveryCommandOnceWithItsPlace) {
   std::set<std::string_view> names;
-  int in_place = 0;
+  std::map<Runs, int> places;
   for (const auto& row : command_table()) {
     EXPECT_TRUE(names.insert(row.name).second) << row.name;
-    in_place += row.runs == Runs::in_place;
+    ++places[row.runs];
   }
   EXPECT_EQ(names.size(), 54u);
-  EXPECT_EQ(in_place, 36);
+  EXPECT_EQ(places, (std::map<Runs, int>{{Runs::in_place, 14}, {Runs::file_worker, 22}, {Runs::task, 18}}));
 }
 
 TEST_F(DispatcherTest, UnknownNamesAreRejectedWithTheNameAsReceived) {
@@ -174,7 +183,7 @@ void to_json(json& out, const Nested& nested) {
 
 TEST_F(DispatcherTest, ReplyObjectsCarryTheirKeysInByteOrderAtEveryDepth) {
   std::vector<Command> table = {command("nested", Runs::in_place, [] { return Result<Nested>(Nested{}); })};
-  Dispatcher own{state, services, runtime, table};
+  Dispatcher own{state, services, runtime, file_worker, table};
   auto reply = call(own, "nested", json::object());
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->dump(), R"({"a":{"b":[{"k1":0,"k2":0}],"y":1},"z":2})");
@@ -188,7 +197,7 @@ TEST_F(DispatcherTest, TaskCommandsRunSideBySideAndInPlaceCommandsAnswerMeanwhil
           arg::string("url")),
       command("quick", Runs::in_place, [] { return Result<std::string>("here"); }),
   };
-  Dispatcher own{state, services, runtime, table};
+  Dispatcher own{state, services, runtime, file_worker, table};
 
   ReplyCapture first, second;
   own.handle_invoke({"slow", json{{"url", "a"}}, nullptr, first.handle()});
@@ -205,8 +214,120 @@ TEST_F(DispatcherTest, BodyErrorsAreRejectionsCarryingTheirTextUnchanged) {
   std::vector<Command> table = {
       command("cancelled", Runs::task, [] { return Result<>(fail("CANCELLED")); }),
   };
-  Dispatcher own{state, services, runtime, table};
+  Dispatcher own{state, services, runtime, file_worker, table};
   EXPECT_EQ(call(own, "cancelled", json::object()), std::unexpected(json("CANCELLED")));
+}
+
+// Each file command notes when its body starts and ends; the page's reply is counted per call.
+class FileWorkerTest : public DispatcherTest {
+ protected:
+  framework::ReplyHandle counted_reply(int call) {
+    return framework::ReplyHandle([this, call](framework::ReplyValue value) {
+      std::lock_guard lock(mutex);
+      replies[call].push_back(std::move(value));
+      answered.notify_all();
+    });
+  }
+  void note(std::string line) {
+    std::lock_guard lock(mutex);
+    log.push_back(std::move(line));
+  }
+  bool all_answered(std::size_t calls) {
+    std::unique_lock lock(mutex);
+    return answered.wait_for(lock, std::chrono::seconds(10), [&] { return replies.size() == calls; });
+  }
+
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::map<int, std::vector<framework::ReplyValue>> replies;
+  std::vector<std::string> log;
+};
+
+TEST_F(FileWorkerTest, FileCommandsRunOneAfterAnotherInArrivalOrderAndEachAnswersOnce) {
+  std::promise<void> release_first;
+  std::shared_future<void> first_released = release_first.get_future().share();
+  std::vector<Command> table = {
+      command(
+          "copy", Runs::file_worker,
+          [&](std::uint32_t call) -> Result<std::uint32_t> {
+            note("start " + std::to_string(call));
+            if (call == 0) first_released.wait();
+            // Later calls are quick and uneven: side by side they would overlap or overtake.
+            std::this_thread::sleep_for(std::chrono::microseconds((call * 37) % 300));
+            note("end " + std::to_string(call));
+            if (call % 3 == 2) return fail("copy " + std::to_string(call) + " failed");
+            return call;
+          },
+          arg::u32("call")),
+      command("quick", Runs::in_place, [] { return Result<std::string>("here"); }),
+  };
+  Dispatcher own{state, services, runtime, file_worker, table};
+
+  constexpr int kCalls = 30;
+  for (int call = 0; call < kCalls; ++call) {
+    own.handle_invoke(
+        {"copy", json{{"call", static_cast<std::uint32_t>(call)}}, nullptr, counted_reply(call)});
+  }
+  // The first copy holds the worker; the user-interface thread answers meanwhile.
+  EXPECT_EQ(call(own, "quick", json::object()), json("here"));
+  release_first.set_value();
+  ASSERT_TRUE(all_answered(kCalls));
+
+  std::vector<std::string> expected_log;
+  for (int call = 0; call < kCalls; ++call) {
+    expected_log.push_back("start " + std::to_string(call));
+    expected_log.push_back("end " + std::to_string(call));
+    const framework::ReplyValue expected =
+        call % 3 == 2
+            ? framework::ReplyValue(std::unexpected(json("copy " + std::to_string(call) + " failed")))
+            : framework::ReplyValue(json(call));
+    EXPECT_EQ(replies[call], std::vector<framework::ReplyValue>{expected}) << "call " << call;
+  }
+  EXPECT_EQ(log, expected_log);
+}
+
+TEST_F(FileWorkerTest, QuittingLetsTheRunningFileCommandFinishAndStartsNoOther) {
+  testing::TempFolder folder;
+  const std::string whole(1 << 20, 'm');
+  std::promise<void> first_half_written, release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<Command> table = {command(
+      "write_mod_file", Runs::file_worker,
+      [&](std::string name) -> Result<> {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
+        out.flush();
+        if (name == "first.pak") {
+          first_half_written.set_value();
+          released.wait();
+        }
+        out.write(whole.data() + whole.size() / 2, static_cast<std::streamsize>(whole.size() / 2));
+        return {};
+      },
+      arg::string("name"))};
+  Dispatcher own{state, services, runtime, file_worker, table};
+
+  own.handle_invoke({"write_mod_file", json{{"name", "first.pak"}}, nullptr, counted_reply(0)});
+  own.handle_invoke({"write_mod_file", json{{"name", "second.pak"}}, nullptr, counted_reply(1)});
+  first_half_written.get_future().wait();
+
+  auto quit = std::async(std::launch::async, [&] { file_worker.finish(); });
+  EXPECT_EQ(quit.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+      << "the quit did not wait for the running command";
+  release.set_value();
+  quit.wait();
+
+  EXPECT_EQ(testing::read_file(folder / "first.pak"), whole);
+  EXPECT_FALSE(std::filesystem::exists(folder / "second.pak"));
+  ASSERT_TRUE(all_answered(2));
+  EXPECT_EQ(replies[0], std::vector<framework::ReplyValue>{json(nullptr)});
+  EXPECT_EQ(replies[1],
+            std::vector<framework::ReplyValue>{std::unexpected(json("The command ended without a reply."))});
+
+  // Nothing sent after the quit starts either.
+  own.handle_invoke({"write_mod_file", json{{"name", "late.pak"}}, nullptr, counted_reply(2)});
+  ASSERT_TRUE(all_answered(3));
+  EXPECT_FALSE(std::filesystem::exists(folder / "late.pak"));
 }
 
 }  // namespace

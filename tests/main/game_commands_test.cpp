@@ -101,7 +101,8 @@ TEST_F(GameCommandsTest, EditionLaunchedTwiceBackToBackStartsOneGame) {
   install_game("latest", "run");
   install_game("beta", "run");
   TaskRuntime runtime;
-  Dispatcher dispatcher(state, services, runtime);
+  SerialWorker file_worker;
+  Dispatcher dispatcher(state, services, runtime, file_worker);
   const auto send = [&](testing::ReplyCapture& capture, const char* profile) {
     dispatcher.handle_invoke(
         {"launch", json{{"appName", "Korvash"}, {"profile", profile}}, app, capture.handle()});
