@@ -1,2 +1,0 @@
-export { invoke, listen } from './bridge';
-export { isCancelled } from './cancelled';
