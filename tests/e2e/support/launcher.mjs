@@ -1,6 +1,7 @@
 // Starts the real program for a test: its own X display, session bus, WebKitWebDriver and user folders.
 import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
+import { once } from 'node:events';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Builder } from 'selenium-webdriver';
@@ -60,8 +61,28 @@ async function startWindowManager(display, folder) {
   const manager = start('jwm', ['-f', config], { env: { PATH: process.env.PATH, DISPLAY: display } });
   const managing = async () => ended(manager) || (await rootProperty(display, '_NET_SUPPORTING_WM_CHECK'));
   await waitFor('the window manager', managing);
-  if (ended(manager)) throw new Error(`jwm failed: ${manager.stderrText}`);
+  if (ended(manager)) {
+    const { code, signal } = await manager.ended;
+    await once(manager.stderr, 'close').catch(() => {});
+    throw new Error(`jwm on ${display} ended (code ${code}, signal ${signal}): ${manager.stderrText}`);
+  }
   return manager;
+}
+
+// A display with a window manager on it. A window manager that ends as it starts (seen once on a
+// loaded machine, with nothing on its error output) is tried once more on a display of its own.
+async function startManagedDisplay(folder) {
+  for (let attempt = 1; ; attempt++) {
+    const screen = await startDisplay();
+    try {
+      await startWindowManager(screen.display, folder);
+      return screen;
+    } catch (error) {
+      await end(screen.server);
+      if (attempt === 2) throw error;
+      console.error(`${error.message}; trying once more`);
+    }
+  }
 }
 
 // A session bus that starts no service of the machine's on demand: whatever a test needs on it, the
@@ -195,8 +216,7 @@ export async function startLauncher({ folders: given, windowManager = false, bef
   };
 
   try {
-    const { display } = await startDisplay();
-    if (windowManager) await startWindowManager(display, folders.root);
+    const { display } = windowManager ? await startManagedDisplay(folders.root) : await startDisplay();
     const env = { ...folders.env, DISPLAY: display };
     const started = await startDriver(env, folders.root);
     stopDriver = started.stop;
