@@ -24,9 +24,12 @@ if [[ -z $in_place ]]; then
   if [[ ! -x $in_place ]]; then
     rm -rf "$reference" && mkdir -p "$reference/source"
     git -C "$root" archive 1fd62f98b8c66b33b54475e5b14c87c262f3a7cd | tar -x -C "$reference/source"
-    cmake -S "$reference/source" -B "$reference/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    # That commit builds only as one unit per target, as the tests' builds are made: one of its headers
+    # leaves an include to the sources before it.
+    cmake -S "$reference/source" -B "$reference/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
       -DKORVASH_BUILD_APP=ON -DKORVASH_BUILD_TESTS=OFF >/dev/null
-    ninja -C "$reference/build" korvash-launcher >/dev/null
+    ninja -C "$reference/build" korvash-launcher >"$reference/build.log" ||
+      { tail -20 "$reference/build.log" >&2; exit 1; }
   fi
 fi
 [[ -d $root/tests/e2e/node_modules ]] || (cd "$root/tests/e2e" && npm ci --no-audit --no-fund >/dev/null)
