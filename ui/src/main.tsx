@@ -4,6 +4,7 @@ import { createQueryClient, persistQueryCache } from './frame/queryCache';
 import { Root } from './frame/Root';
 import { routes, startPath } from './frame/routes';
 import { logScriptErrors } from './frame/scriptErrors';
+import { adoptStyleNonce } from './frame/styleNonce';
 import { listenToProgress } from './queue/progressStore';
 import './styles/theme.css';
 
@@ -12,6 +13,7 @@ const queryClient = createQueryClient();
 void persistQueryCache(queryClient);
 void listenToProgress();
 logScriptErrors();
+adoptStyleNonce();
 
 const start = startPath(location.pathname);
 if (start !== location.pathname) history.replaceState(history.state, '', start + location.search + location.hash);

@@ -1,37 +1,20 @@
 #include "framework/bridge/bridge.hpp"
 
 #include <fmt/format.h>
-#include <sys/random.h>
 
-#include <array>
-#include <cerrno>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "framework/bridge/bridge_script.hpp"
 #include "framework/scheme/app_scheme.hpp"
 #include "platform/linux/glib_ptr.hpp"
+#include "platform/random_token.hpp"
 
 namespace korvash::framework {
 namespace {
 
 // One frame of the display: the page cannot show events any faster.
 constexpr gint64 event_interval_us = 16'000;
-
-// 128 bits from the system's random source, as hexadecimal digits.
-std::string random_token() {
-  std::array<unsigned char, 16> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "getrandom");
-    if (got > 0) filled += static_cast<std::size_t>(got);
-  }
-  std::string token;
-  for (const unsigned char byte : bytes) token += fmt::format("{:02x}", byte);
-  return token;
-}
 
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
   platform::GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
@@ -88,7 +71,7 @@ Bridge::Bridge(WebKitUserContentManager* content, std::shared_ptr<MainThread> ma
     : content_(content),
       main_thread_(std::move(main_thread)),
       router_(std::move(router)),
-      token_(random_token()) {
+      token_(platform::random_token()) {
   const std::string channel(bridge_channel);
   const std::string own_pages = fmt::format("{}://*/*", app_scheme);
   const char* allowed[] = {own_pages.c_str(), nullptr};

@@ -4,6 +4,7 @@
 
 #include "framework/scheme/front_end_server.hpp"
 #include "platform/linux/glib_ptr.hpp"
+#include "platform/random_token.hpp"
 
 namespace korvash::framework {
 namespace {
@@ -15,20 +16,29 @@ struct ServedFiles {
 void answer_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& served = *static_cast<const ServedFiles*>(data);
   const auto answer = serve_front_end(served.files, webkit_uri_scheme_request_get_path(request));
-  // The stored bytes live as long as the program, so the stream reads them in place.
-  platform::GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
-      answer.body.data(), static_cast<gssize>(answer.body.size()), nullptr));
-  platform::GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
+  const std::string content_type(answer.content_type);
+  // Each answer has a nonce of its own; a page carries it, for the style elements its scripts insert.
+  const std::string style_nonce = platform::random_token();
+  // The stored bytes live as long as the program, so the stream reads them in place; a page is the one
+  // answer with bytes of its own, which the stream frees.
+  platform::GObjectPtr<GInputStream> stream;
+  gint64 size = static_cast<gint64>(answer.body.size());
+  if (content_type == "text/html") {
+    const std::string page = page_with_style_nonce(answer.body, style_nonce);
+    size = static_cast<gint64>(page.size());
+    stream.reset(g_memory_input_stream_new_from_data(g_memdup2(page.data(), page.size()), size, g_free));
+  } else {
+    stream.reset(g_memory_input_stream_new_from_data(answer.body.data(), size, nullptr));
+  }
+  platform::GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),
                                         answer.status == 200 ? "OK" : "Not Found");
-  const std::string content_type(answer.content_type);
   webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
   // Also as a header, which is what the page's own fetch() sees.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_set_content_type(headers, content_type.c_str(), nullptr);
   soup_message_headers_append(headers, "Content-Security-Policy",
-                              std::string(front_end_content_policy).c_str());
+                              front_end_content_policy(style_nonce).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

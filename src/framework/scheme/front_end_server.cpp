@@ -1,5 +1,6 @@
 #include "framework/scheme/front_end_server.hpp"
 
+#include <fmt/format.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -42,6 +43,23 @@ bool has_dot_segment(std::string_view path) {
 }
 
 }  // namespace
+
+std::string front_end_content_policy(std::string_view style_nonce) {
+  return fmt::format(
+      "default-src 'none'; script-src 'self'; style-src 'self' 'nonce-{}'; img-src 'self' blob: data:; "
+      "font-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
+      style_nonce);
+}
+
+std::string page_with_style_nonce(std::span<const unsigned char> page, std::string_view style_nonce) {
+  const std::string_view text(reinterpret_cast<const char*>(page.data()), page.size());
+  const std::string meta = fmt::format(R"(<meta name="style-nonce" content="{}">)", style_nonce);
+  constexpr std::string_view head = "<head>";
+  const std::size_t at = text.find(head);
+  if (at == std::string_view::npos) return meta + std::string(text);
+  const std::size_t after = at + head.size();
+  return fmt::format("{}{}{}", text.substr(0, after), meta, text.substr(after));
+}
 
 FrontEndResponse serve_front_end(std::span<const EmbeddedFile> files, std::string_view request_path) {
   auto path = unescaped(request_path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "framework/scheme/embedded_file.hpp"
@@ -11,18 +12,19 @@ namespace korvash::framework {
 // loads come from the program itself; remote reads go through the framework's HTTP call, so the page
 // needs no network origin at all.
 //  - script-src 'self' alone: no inline script, no eval, nothing from elsewhere.
-//  - style-src adds 'unsafe-inline', the one relaxation: react-remove-scroll-bar, the scroll lock of
-//    the Radix dialogs, writes its rules into <style> elements it inserts at run time (through
-//    react-style-singleton), which no policy without it admits. React's own style props are set
-//    through the style object and need no allowance, and the service's HTML has every <style> element
-//    and style attribute removed before it is shown. A style cannot run script, and with no network
-//    origin it cannot send anything away.
+//  - style-src 'self' and the nonce of this answer: react-remove-scroll-bar, the scroll lock of the
+//    Radix dialogs, writes its rules into <style> elements it inserts at run time (through
+//    react-style-singleton), and gives them the nonce the page finds in its "style-nonce" meta element.
+//    No other inline style applies: not a <style> element or style attribute the service's HTML might
+//    smuggle past the sanitiser. React's style props go through the style object and need no allowance.
 //  - img-src adds blob: (remote pictures, read as bytes through the HTTP call, are shown as blob
 //    addresses) and data: (small pictures the build inlines).
 //  - connect-src 'self': the page may read its own stored files with fetch(), and nothing else.
-inline constexpr std::string_view front_end_content_policy =
-    "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; "
-    "font-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+std::string front_end_content_policy(std::string_view style_nonce);
+
+// The stored page with a "style-nonce" meta element as the first in its head, for its scripts to give
+// the style elements they insert.
+std::string page_with_style_nonce(std::span<const unsigned char> page, std::string_view style_nonce);
 
 // What the program's own scheme answers for one request.
 struct FrontEndResponse {

@@ -62,5 +62,17 @@ TEST(FrontEndServer, MissingFilesAndClimbsAreNotFound) {
   }
 }
 
+TEST(FrontEndServer, APageCarriesTheStyleNonceOfItsPolicy) {
+  EXPECT_EQ(
+      page_with_style_nonce(bytes("<!doctype html><html><head><title>x</title></head></html>"), "ab12"),
+      R"(<!doctype html><html><head><meta name="style-nonce" content="ab12"><title>x</title></head></html>)");
+  EXPECT_EQ(page_with_style_nonce(bytes("<p>no head</p>"), "ab12"),
+            R"(<meta name="style-nonce" content="ab12"><p>no head</p>)");
+
+  const std::string policy = front_end_content_policy("ab12");
+  EXPECT_TRUE(policy.contains("style-src 'self' 'nonce-ab12';")) << policy;
+  EXPECT_FALSE(policy.contains("unsafe")) << policy;
+}
+
 }  // namespace
 }  // namespace korvash::framework
