@@ -54,7 +54,7 @@ function Subtitle({ stats, gold }: { stats: PlayerStats | null; gold: number | n
     <span className="user-box__subtitle">
       {known(exp) && <span className="user-box__level">Level {levelOf(exp).level}</span>}
       {known(gold) && (
-        <span className="user-box__stat">
+        <span className="user-box__stat user-box__stat--gold">
           <CoinIcon /> {grouped(gold)}
         </span>
       )}
