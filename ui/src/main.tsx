@@ -1,6 +1,7 @@
 import { createRoot } from 'react-dom/client';
 import { createBrowserRouter } from 'react-router';
-import { createQueryClient, persistQueryCache } from './frame/queryCache';
+import { persistQueryCache } from './frame/queryCache';
+import { remoteReads } from './frame/remoteReads';
 import { Root } from './frame/Root';
 import { routes, startPath } from './frame/routes';
 import { logScriptErrors } from './frame/scriptErrors';
@@ -9,8 +10,7 @@ import { listenToProgress } from './queue/progressStore';
 import './styles/theme.css';
 
 // Script load, before anything renders. The persisted stores read local storage as their modules load.
-const queryClient = createQueryClient();
-void persistQueryCache(queryClient);
+void persistQueryCache(remoteReads);
 void listenToProgress();
 logScriptErrors();
 adoptStyleNonce();
@@ -22,7 +22,7 @@ function render() {
   const rootElement = document.getElementById('root');
   if (!rootElement) throw new Error('The page has no element with the id "root".');
   // No StrictMode: its doubled effects in development would send commands such as init to the core twice.
-  createRoot(rootElement).render(<Root router={createBrowserRouter(routes)} queryClient={queryClient} />);
+  createRoot(rootElement).render(<Root router={createBrowserRouter(routes)} queryClient={remoteReads} />);
 }
 
 // The overlay of the page's markup is drawn first: rendering the whole frame, with the style and layout

@@ -1,15 +1,17 @@
 import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { useAuthStore } from '../community/authStore';
-import type { RuneItem } from './runeItems';
+import { goldKey } from '../community/goldAmount';
+import { remoteReads } from '../frame/remoteReads';
+import { fetchItems, itemsKey, type RuneItem, type VaultItem } from './runeItems';
 import { DialogLayer } from '../dialogs/DialogHost';
 import { closeDialog } from '../dialogs/dialogStore';
 import { SignedInOnly } from '../frame/SignedInOnly';
 import { installFakeBridge, removeFakeBridge, testSettings } from '../test/fakeBridge';
 import { makeToken } from '../test/fakeServices';
 import { AccountPage } from './AccountPage';
-import { useItemsStore } from './itemsStore';
 
 const player = { email: 'ragna@x.test', username: 'Ragna', accountId: '7' };
 const TOKEN = makeToken({ ...player, exp: Date.now() / 1000 + 86400 });
@@ -78,8 +80,16 @@ function itemService(start: { gold?: number; active?: RuneItem[]; stored?: RuneI
   return Object.assign(service, { count });
 }
 
+// The player's items and gold as the cache holds them.
+const vault = () => ({
+  activeItems: remoteReads.getQueryData<VaultItem[]>(itemsKey(player.accountId, 'active')) ?? [],
+  storedItems: remoteReads.getQueryData<VaultItem[]>(itemsKey(player.accountId, 'stored')) ?? [],
+});
+const goldRead = () => remoteReads.getQueryData<number>(goldKey(player.accountId)) ?? null;
+
 function showAccountPage() {
-  useAuthStore.setState({ authToken: TOKEN, refreshToken: 'refresh', user: player, gold: 500 });
+  useAuthStore.setState({ authToken: TOKEN, refreshToken: 'refresh', user: player });
+  remoteReads.setQueryData(goldKey(player.accountId), 500);
   const router = createMemoryRouter(
     [
       { path: '/', element: <p>start page</p> },
@@ -88,9 +98,11 @@ function showAccountPage() {
     { initialEntries: ['/account'] },
   );
   render(
-    <DialogLayer>
-      <RouterProvider router={router} />
-    </DialogLayer>,
+    <QueryClientProvider client={remoteReads}>
+      <DialogLayer>
+        <RouterProvider router={router} />
+      </DialogLayer>
+    </QueryClientProvider>,
   );
   return router;
 }
@@ -142,11 +154,11 @@ const item = (id: number, code: string): RuneItem => {
 
 beforeEach(() => {
   vi.useFakeTimers();
-  useItemsStore.getState().clear();
+  remoteReads.clear();
 });
 afterEach(() => {
   act(() => closeDialog());
-  act(() => useAuthStore.setState({ authToken: null, refreshToken: null, user: null, gold: null }));
+  act(() => useAuthStore.setState({ authToken: null, refreshToken: null, user: null }));
   vi.useRealTimers();
   removeFakeBridge();
 });
@@ -308,13 +320,13 @@ describe('rune vault', () => {
     expect(service.sent.find((r) => r.path === path)?.authorization).toBe(`Bearer ${TOKEN}`);
     expect(area.querySelector('.vault-actions')).toBeNull();
     const ids = (items: { id: number }[]) => items.map((shown) => shown.id);
-    const { activeItems, storedItems } = useItemsStore.getState();
+    const { activeItems, storedItems } = vault();
     expect({ active: ids(activeItems), stored: ids(storedItems) }).toStrictEqual({
       active: after.active,
       stored: after.stored,
     });
     expect(service.count('GET', '/api/items/gold')).toBe(after.goldReads);
-    expect(useAuthStore.getState().gold).toBe(after.gold);
+    expect(goldRead()).toBe(after.gold);
   });
 
   it('disables the actions while one runs; a failed one changes nothing and shows nothing', async () => {
@@ -375,13 +387,13 @@ describe('signing out', () => {
     itemService({ active: [item(1, '1111')], stored: [item(8, '4471')] });
     const router = showAccountPage();
     await click(tab('Rune Vault'));
-    expect(useItemsStore.getState().storedItems).toHaveLength(1);
+    expect(vault().storedItems).toHaveLength(1);
 
     act(() => useAuthStore.getState().logout());
     await settle();
     expect(router.state.location.pathname).toBe('/');
     expect(document.body.textContent).toContain('start page');
-    expect(useItemsStore.getState()).toMatchObject({ activeItems: [], storedItems: [] });
+    expect(vault()).toMatchObject({ activeItems: [], storedItems: [] });
   });
 
   it('drops an item list that arrives after the player signed out', async () => {
@@ -392,11 +404,11 @@ describe('signing out', () => {
         ? new Promise((resolve) => (release = () => resolve({ status: 200, body: [item(8, '4471')] })))
         : undefined;
     useAuthStore.setState({ authToken: TOKEN, user: player });
-    const reading = useItemsStore.getState().fetchStored();
+    const reading = fetchItems(remoteReads, 'stored');
     await settle();
     act(() => useAuthStore.getState().logout());
     release();
     await reading;
-    expect(useItemsStore.getState().storedItems).toStrictEqual([]);
+    expect(vault().storedItems).toStrictEqual([]);
   });
 });

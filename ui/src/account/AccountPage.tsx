@@ -1,5 +1,6 @@
 import { useRef, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
+import { useGold } from '../community/goldAmount';
 import { CoinIcon } from '../components/icons/frameIcons';
 import { openGoldHistory } from './GoldHistoryDialog';
 import { RuneBuilder } from './RuneBuilder';
@@ -9,7 +10,7 @@ import './AccountPage.css';
 type Tab = 'builder' | 'vault';
 
 function GoldBadge() {
-  const gold = useAuthStore((auth) => auth.gold);
+  const gold = useGold(useAuthStore((auth) => auth.user?.accountId));
   if (gold === null) return null;
   return (
     <button type="button" className="account__gold" onClick={() => void openGoldHistory()}>

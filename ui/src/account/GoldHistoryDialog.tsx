@@ -1,24 +1,11 @@
 import * as Dialog from '@radix-ui/react-dialog';
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { readGoldLog, type GoldTransaction } from './goldLog';
+import { useGoldHistoryPage, type GoldTransaction } from './goldLog';
 import { closeDialog, openDialog } from '../dialogs/dialogStore';
 import { Spinner } from '../components/Spinner';
-import {
-  amountText,
-  bonusText,
-  dateText,
-  GOLD_HISTORY_PAGE_SIZE,
-  pageCount,
-  sourceDetail,
-  sourceTag,
-} from './goldHistory';
+import { amountText, bonusText, dateText, pageCount, sourceDetail, sourceTag } from './goldHistory';
 import './GoldHistoryDialog.css';
-
-interface LoadedPage {
-  transactions: GoldTransaction[];
-  totalCount: number;
-}
 
 function TransactionRow({ transaction }: { transaction: GoldTransaction }) {
   const tag = sourceTag(transaction.sourceType);
@@ -46,38 +33,14 @@ function TransactionRow({ transaction }: { transaction: GoldTransaction }) {
 
 // The player's gold transactions, newest first, page by page; pages read once stay while it is open.
 function GoldHistoryDialog() {
-  const [transactions, setTransactions] = useState<GoldTransaction[]>([]);
-  const [busy, setBusy] = useState(false);
-  const [page, setPage] = useState(1);
-  const [totalCount, setTotalCount] = useState(0);
-  const cache = useRef(new Map<number, LoadedPage>());
-
-  async function load(wanted: number) {
-    const cached = cache.current.get(wanted);
-    if (cached) {
-      setTransactions(cached.transactions);
-      setTotalCount(cached.totalCount);
-    }
-    setBusy(true);
-    setPage(wanted);
-    const username = useAuthStore.getState().user?.username;
-    try {
-      if (!username) return;
-      const goldLog = await readGoldLog(username, wanted, GOLD_HISTORY_PAGE_SIZE);
-      cache.current.set(wanted, { transactions: goldLog.transactions, totalCount: goldLog.totalCount });
-      setTransactions(goldLog.transactions);
-      setTotalCount(goldLog.totalCount);
-      setPage(goldLog.page);
-    } catch {
-      if (!cached) setTransactions([]);
-    } finally {
-      setBusy(false);
-    }
-  }
-
-  useEffect(() => {
-    void load(1);
-  }, []);
+  const [wanted, setWanted] = useState(1);
+  const read = useGoldHistoryPage(useAuthStore((auth) => auth.user), wanted);
+  const busy = read.isFetching;
+  // A page that failed shows nothing unless it was read before, and a page being read keeps the page
+  // shown before; the reply names the page it holds.
+  const transactions = read.data?.transactions ?? [];
+  const totalCount = read.data?.totalCount ?? 0;
+  const page = read.isSuccess && !busy && !read.isPlaceholderData ? read.data.page : wanted;
 
   const pages = pageCount(totalCount);
   return (
@@ -112,13 +75,13 @@ function GoldHistoryDialog() {
       )}
       {transactions.length > 0 && pages > 1 && (
         <div className="gold-history__pages">
-          <button type="button" disabled={busy || page <= 1} onClick={() => void load(page - 1)}>
+          <button type="button" disabled={busy || page <= 1} onClick={() => setWanted(page - 1)}>
             Prev
           </button>
           <span>
             Page {page} / {pages}
           </span>
-          <button type="button" disabled={busy || page >= pages} onClick={() => void load(page + 1)}>
+          <button type="button" disabled={busy || page >= pages} onClick={() => setWanted(page + 1)}>
             Next
           </button>
         </div>

@@ -1,11 +1,10 @@
 import { useEffect, useState } from 'react';
 import { useAuthStore } from '../community/authStore';
-import { activateItem, deleteActiveItem, salvageItem } from './runeItems';
+import { activateItem, deleteActiveItem, salvageItem, useVaultItems, type VaultItem } from './runeItems';
 import { Button, ButtonColor } from '../components/Button';
 import { confirmAction } from '../dialogs/confirm';
 import { Tooltip } from '../components/Tooltip';
 import { ItemPicture, RunePicture } from './ItemPicture';
-import { useItemsStore, type VaultItem } from './itemsStore';
 import {
   ACTIVE_SLOTS,
   EMPTY_SLOT_PICTURE,
@@ -98,7 +97,7 @@ const nameOf = (items: VaultItem[], id: number) => {
 
 // The player's active and stored items, with activation, salvage and deletion.
 export function RuneVault({ refreshCount, onGoldChanged }: { refreshCount: number; onGoldChanged(): void }) {
-  const { activeItems, storedItems, fetchActive, fetchStored } = useItemsStore();
+  const { activeItems, storedItems, fetchActive, fetchStored } = useVaultItems();
   const [selectedActive, setSelectedActive] = useState<number | null>(null);
   const [selectedStored, setSelectedStored] = useState<number | null>(null);
   const [busy, setBusy] = useState(false);

@@ -1,6 +1,4 @@
-import type { GoldTransaction } from './goldLog';
-
-export const GOLD_HISTORY_PAGE_SIZE = 15;
+import { GOLD_HISTORY_PAGE_SIZE, type GoldTransaction } from './goldLog';
 
 export function pageCount(totalCount: number): number {
   return Math.max(1, Math.ceil(totalCount / GOLD_HISTORY_PAGE_SIZE));

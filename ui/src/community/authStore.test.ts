@@ -20,8 +20,12 @@ async function start(routes: Record<string, Route> = {}, secrets: Record<string,
   vi.resetModules();
   const services = installFakeServices(routes, new Map(Object.entries(secrets)));
   const { useAuthStore } = await import('./authStore');
+  const { remoteReads } = await import('../frame/remoteReads');
+  const { goldKey } = await import('./goldAmount');
   const count = (route: string) => services.requests.filter((r) => `${r.method} ${r.path}` === route).length;
-  return { ...services, store: useAuthStore, count };
+  // The gold as the cache holds it for the account, as the views read it; null when never read.
+  const gold = () => remoteReads.getQueryData<number>(goldKey(player.accountId)) ?? null;
+  return { ...services, store: useAuthStore, count, gold };
 }
 
 // A refresh whose successful answer waits until the test lets it go.
@@ -112,22 +116,24 @@ describe('refresh answers', () => {
   }
 
   it('a server error keeps the player signed in and schedules nothing', async () => {
-    const { store, secrets, count } = await signedInThenRefreshAnswered(500);
+    const { store, secrets, count, gold } = await signedInThenRefreshAnswered(500);
     const before = { ...store.getState() };
 
     await vi.advanceTimersByTimeAsync(DAY);
 
     expect(count(REFRESH)).toBe(1);
-    expect(store.getState()).toMatchObject({ user: player, gold: 1250, refreshToken: 'r1' });
+    expect(store.getState()).toMatchObject({ user: player, refreshToken: 'r1' });
+    expect(gold()).toBe(1250);
     expect(store.getState().authToken).toBe(before.authToken);
     expect([...secrets.keys()].sort()).toStrictEqual(['auth-token', 'refresh-token']);
     expect(vi.getTimerCount()).toBe(0);
   });
 
   it.each([401, 400])('status %i signs out and clears the account data and the stored tokens', async (status) => {
-    const { store, secrets } = await signedInThenRefreshAnswered(status);
+    const { store, secrets, gold } = await signedInThenRefreshAnswered(status);
 
-    expect(store.getState()).toMatchObject({ authToken: null, refreshToken: null, user: null, gold: null });
+    expect(store.getState()).toMatchObject({ authToken: null, refreshToken: null, user: null });
+    expect(gold()).toBeNull();
     expect(secrets.size).toBe(0);
     expect(localStorage.getItem('auth-store')).toBe('{"state":{"user":null},"version":0}');
   });
@@ -208,7 +214,7 @@ describe('restoreSession', () => {
 describe('storage', () => {
   it('keeps exactly the user record in local storage and the tokens in the secret store', async () => {
     const token = tokenExpiringIn(DAY);
-    const { store, secrets } = await start({ [LOGIN]: { body: { token, refreshToken: 'r1' } }, [GOLD]: { body: '3' } });
+    const { store, secrets, gold } = await start({ [LOGIN]: { body: { token, refreshToken: 'r1' } }, [GOLD]: { body: '3' } });
 
     await store.getState().login(player.email, 'pw');
     await vi.advanceTimersByTimeAsync(0);
@@ -216,23 +222,25 @@ describe('storage', () => {
     expect(Object.keys(localStorage)).toStrictEqual(['auth-store']);
     expect(localStorage.getItem('auth-store')).toBe(JSON.stringify({ state: { user: player }, version: 0 }));
     expect(Object.fromEntries(secrets)).toStrictEqual({ 'auth-token': token, 'refresh-token': 'r1' });
-    expect(store.getState().gold).toBe(3);
+    expect(gold()).toBe(3);
 
     store.getState().logout();
     await vi.advanceTimersByTimeAsync(0);
 
     expect(localStorage.getItem('auth-store')).toBe('{"state":{"user":null},"version":0}');
     expect(secrets.size).toBe(0);
-    expect(store.getState()).toMatchObject({ authToken: null, refreshToken: null, user: null, gold: null });
+    expect(store.getState()).toMatchObject({ authToken: null, refreshToken: null, user: null });
+    expect(gold()).toBeNull();
   });
 
   it('takes only the user from a stored record', async () => {
     const record = { state: { user: player, authToken: 'x', gold: 9 }, version: 0 };
     localStorage.setItem('auth-store', JSON.stringify(record));
 
-    const { store } = await start();
+    const { store, gold } = await start();
 
-    expect(store.getState()).toMatchObject({ user: player, authToken: null, gold: null });
+    expect(store.getState()).toMatchObject({ user: player, authToken: null });
+    expect(gold()).toBeNull();
   });
 
   it.each([{ ...player, username: 42 }, { email: player.email }, 'someone', null])(

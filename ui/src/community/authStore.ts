@@ -2,7 +2,9 @@ import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { deleteSecret, getSecret, setSecret } from '../platform/secrets';
 import { requestRegistration, requestUsernameExists, requestVerificationEmail } from './endpoints';
-import { readGoldAmount } from './goldAmount';
+import { remoteReads } from '../frame/remoteReads';
+import { goldQuery } from './goldAmount';
+import { forgetPlayerReads } from './playerReads';
 import { requestLogin, requestTokenRefresh, type SessionTokens } from './sessionTokens';
 import { isHttpError } from './http';
 import { setLongTimeout } from './longTimeout';
@@ -14,7 +16,6 @@ interface AuthState {
   authToken: string | null;
   refreshToken: string | null;
   user: SessionUser | null;
-  gold: number | null;
   login(email: string, password: string): Promise<void>;
   register(username: string, email: string, password: string, referralCode?: string): Promise<void>;
   checkUsernameExists(username: string): Promise<boolean>;
@@ -29,7 +30,7 @@ interface AuthState {
 const AUTH_TOKEN_SECRET = 'auth-token';
 const REFRESH_TOKEN_SECRET = 'refresh-token';
 
-const signedOut = { authToken: null, refreshToken: null, user: null, gold: null };
+const signedOut = { authToken: null, refreshToken: null, user: null };
 
 // One refresh timer and at most one refresh request for the whole front end.
 let cancelRefreshTimer: (() => void) | null = null;
@@ -161,13 +162,9 @@ export const useAuthStore = create<AuthState>()(
         async fetchGold() {
           const { authToken, user } = get();
           if (!authToken || !user) return;
-          try {
-            const gold = await readGoldAmount(authToken);
-            // Reading gold never changes the session; a reply for someone no longer signed in is dropped.
-            if (get().user?.username === user.username) set({ gold });
-          } catch {
-            // The gold amount keeps its value.
-          }
+          // Reading gold never changes the session; a reply for someone no longer signed in lands nowhere,
+          // since signing out takes the player's reads away. A failure keeps the amount read before.
+          await remoteReads.fetchQuery(goldQuery(user.accountId, authToken)).catch(() => {});
         },
 
         logout() {
@@ -183,9 +180,14 @@ export const useAuthStore = create<AuthState>()(
     {
       name: 'auth-store',
       version: 0,
-      // Local storage holds the user record alone: the tokens live in the secret store, gold is read anew.
+      // Local storage holds the user record alone: the tokens live in the secret store.
       partialize: (state) => ({ user: state.user }),
       merge: (persisted, current) => ({ ...current, user: readStoredUser(persisted) }),
     },
   ),
 );
+
+// Signing out, by the player or by a refused refresh, takes the player's records off every screen.
+useAuthStore.subscribe((auth, previous) => {
+  if (previous.user && !auth.user) forgetPlayerReads(remoteReads);
+});

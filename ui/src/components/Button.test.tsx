@@ -1,6 +1,23 @@
+/// <reference types="node" />
+import { readFileSync } from 'node:fs';
 import { render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { Button, ButtonColor, fillClip } from './Button';
+
+// The button as the page draws it: with the launcher's palette and the button's own style sheet.
+beforeAll(() => {
+  const style = document.createElement('style');
+  const sheet = (path: string) => readFileSync(new URL(path, import.meta.url), 'utf8');
+  style.textContent = sheet('../styles/theme.css') + sheet('./Button.css');
+  document.head.append(style);
+});
+afterEach(() => vi.restoreAllMocks());
+
+const layers = (button: HTMLElement) => {
+  const [base, fill] = button.children as unknown as [HTMLElement, HTMLElement];
+  return { base: getComputedStyle(base), fill: getComputedStyle(fill), button: getComputedStyle(button) };
+};
 
 describe('Button', () => {
   it.each<[number | undefined, string]>([
@@ -25,5 +42,61 @@ describe('Button', () => {
     expect(base!.className).toContain('button__base');
     expect(fill!.className).toContain('button__fill--green');
     expect(fill!.style.clipPath).toBe('inset(0 60% 0 0)');
+  });
+
+  it.each<[string, ButtonColor | undefined, string, string]>([
+    ['green', ButtonColor.GREEN, '#46E74F', '#003C03'],
+    ['blue, the default', undefined, '#2ED9FF', '#002A3D'],
+    ['blue', ButtonColor.BLUE, '#2ED9FF', '#002A3D'],
+    ['yellow', ButtonColor.YELLOW, '#FFB800', '#351A00'],
+    ['gray', ButtonColor.GRAY, '#E6E6E6', '#737373'],
+    ['red', ButtonColor.RED, '#F32B37', '#FFF'],
+  ])('%s draws its colour and text over the dark base with white text', (_name, colour, background, text) => {
+    render(<Button colour={colour}>Go</Button>);
+    const { base, fill } = layers(screen.getByRole('button'));
+    const colours = (layer: CSSStyleDeclaration) => [layer.backgroundColor, layer.color].map((c) => c.toUpperCase());
+    expect(colours(fill)).toStrictEqual([background, text]);
+    expect(colours(base)).toStrictEqual(['#0C0C0C', '#FFFFFF']);
+  });
+
+  it.each([
+    { form: 'plain', compact: false, fontSize: '14px', padding: '15px' },
+    { form: 'compact', compact: true, fontSize: '12px', padding: '8px 12px' },
+  ])('the $form form: bold upper-case $fontSize text, $padding margins, 10-px gaps, radius 8', (form) => {
+    render(<Button compact={form.compact}>Go</Button>);
+    const { button, base, fill } = layers(screen.getByRole('button'));
+    expect(button.fontSize).toBe(form.fontSize);
+    expect([button.fontWeight, button.textTransform, button.borderRadius]).toStrictEqual(['700', 'uppercase', '8px']);
+    for (const layer of [base, fill]) {
+      expect(layer.padding).toBe(form.padding);
+      expect(layer.gap).toBe('10px');
+      expect([layer.justifyContent, layer.alignItems]).toStrictEqual(['center', 'center']);
+    }
+  });
+
+  it.each([
+    { state: 'enabled', disabled: false, opacity: '1', clicks: 1 },
+    { state: 'disabled', disabled: true, opacity: '0.4', clicks: 0 },
+  ])('$state: drawn at opacity $opacity, taking $clicks click', async ({ disabled, opacity, clicks }) => {
+    const onClick = vi.fn();
+    render(
+      <Button disabled={disabled} onClick={onClick}>
+        Go
+      </Button>,
+    );
+    const button = screen.getByRole('button');
+    expect(layers(button).button.opacity || '1').toBe(opacity);
+    await userEvent.click(button, { pointerEventsCheck: 0 });
+    expect(onClick).toHaveBeenCalledTimes(clicks);
+  });
+
+  it('takes its width, height and style from its properties', () => {
+    render(
+      <Button width="100%" height={38} style={{ marginTop: 4 }}>
+        Go
+      </Button>,
+    );
+    const { style } = screen.getByRole('button');
+    expect([style.width, style.height, style.marginTop]).toStrictEqual(['100%', '38px', '4px']);
   });
 });

@@ -1,7 +1,7 @@
-import { useEffect, useState } from 'react';
 import { NavLink } from 'react-router';
 import { useAuthStore } from '../community/authStore';
-import { readPlayerStats, type PlayerStats } from '../account/playerStats';
+import { usePlayerStats, type PlayerStats } from '../account/playerStats';
+import { useGold } from '../community/goldAmount';
 import { openSignIn } from '../community/signIn';
 import { Button, ButtonColor } from '../components/Button';
 import { Tooltip } from '../components/Tooltip';
@@ -12,22 +12,6 @@ import './UserBox.css';
 
 const known = (value: number | null | undefined): value is number => typeof value === 'number';
 const grouped = (value: number) => value.toLocaleString();
-
-// The player's statistics, read again whenever the signed-in user record is renewed; unknown on a failure.
-function usePlayerStats(username: string | undefined, record: unknown): PlayerStats | null {
-  const [stats, setStats] = useState<PlayerStats | null>(null);
-  useEffect(() => {
-    setStats(null);
-    if (!username) return;
-    let current = true;
-    readPlayerStats(username).then(
-      (read) => current && setStats(read),
-      (failure: unknown) => console.error('Could not read the player statistics:', failure),
-    );
-    return () => void (current = false);
-  }, [username, record]);
-  return stats;
-}
 
 function LevelRing({ level }: { level: Level | null }) {
   const centre = RING_SIZE / 2;
@@ -70,7 +54,7 @@ function Subtitle({ stats, gold }: { stats: PlayerStats | null; gold: number | n
     <span className="user-box__subtitle">
       {known(exp) && <span className="user-box__level">Level {levelOf(exp).level}</span>}
       {known(gold) && (
-        <span className="user-box__stat">
+        <span className="user-box__stat user-box__stat--gold">
           <CoinIcon /> {grouped(gold)}
         </span>
       )}
@@ -85,9 +69,9 @@ function Subtitle({ stats, gold }: { stats: PlayerStats | null; gold: number | n
 
 export function UserBox() {
   const user = useAuthStore((auth) => auth.user);
-  const gold = useAuthStore((auth) => auth.gold);
+  const gold = useGold(user?.accountId);
   const logout = useAuthStore((auth) => auth.logout);
-  const stats = usePlayerStats(user?.username, user);
+  const stats = usePlayerStats(user);
 
   if (!user) {
     return (

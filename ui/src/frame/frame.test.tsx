@@ -8,7 +8,9 @@ import { useToastSettings } from '../queue/toastSettingsStore';
 import { installFakeBridge, removeFakeBridge, type Reply } from '../test/fakeBridge';
 import { makeToken } from '../test/fakeServices';
 import { initErrorText } from './InitFailure';
-import { createQueryClient, QUERY_CACHE_KEY } from './queryCache';
+import { goldKey } from '../community/goldAmount';
+import { QUERY_CACHE_KEY } from './queryCache';
+import { remoteReads } from './remoteReads';
 import { Root } from './Root';
 import { routes, startPath } from './routes';
 import { PRESS_WINDOW_MS } from './titleBarPresses';
@@ -17,7 +19,7 @@ import { PRESS_WINDOW_MS } from './titleBarPresses';
 function startFrame(path = '/', reply: Reply = async () => null) {
   const fake = installFakeBridge(reply);
   const router = createMemoryRouter(routes, { initialEntries: [path] });
-  render(<Root router={router} queryClient={createQueryClient()} />);
+  render(<Root router={router} queryClient={remoteReads} />);
   const calls = (name: string) => fake.bridge.invoke.mock.calls.filter(([command]) => command === name);
   return { ...fake, router, calls };
 }
@@ -36,6 +38,7 @@ afterEach(async () => {
   vi.useRealTimers();
   removeFakeBridge();
   useTaskQueue.setState({ tasks: [] });
+  remoteReads.clear();
   useToastSettings.getState().setToastsEnabled(true);
 });
 
@@ -281,7 +284,8 @@ describe('sidebar', () => {
   // A signed-in session as the secret store and the community service answer it.
   function signedIn(username: string, stats: { status: number; body: unknown }): Reply {
     const user = { email: `${username}@example.org`, username, accountId: '7' };
-    useAuthStore.setState({ user, gold: 1234 });
+    useAuthStore.setState({ user });
+    remoteReads.setQueryData(goldKey(user.accountId), 1234);
     const token = makeToken({ ...user, exp: Date.now() / 1000 + 24 * 3600 });
     return async (command, args = {}) => {
       if (command === 'framework:secrets|get') return args.key === 'auth-token' ? token : 'refresh-token';
@@ -318,7 +322,7 @@ describe('sidebar', () => {
   it('reads "Signed in" when no statistics can be read', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     startFrame('/', signedIn('bo', { status: 500, body: '' }));
-    act(() => useAuthStore.setState({ gold: null }));
+    act(() => remoteReads.removeQueries({ queryKey: goldKey('7') }));
     await settle();
     expect(screen.getByText('bo').closest('a')!.textContent).toContain('Signed in');
   });

@@ -37,7 +37,7 @@ export function FileEditorDialog({ filename, text: original }: { filename?: stri
           <Button colour={ButtonColor.GRAY} onClick={() => closeDialog()}>
             Cancel
           </Button>
-          <Button colour={changed ? ButtonColor.GREEN : ButtonColor.GRAY} disabled={!changed} onClick={() => closeDialog(text)}>
+          <Button colour={ButtonColor.GREEN} disabled={!changed} onClick={() => closeDialog(text)}>
             Save
           </Button>
         </>
