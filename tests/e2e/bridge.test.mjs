@@ -3,11 +3,10 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
+import { logFileIn, startLauncher, userFolders, waitFor } from './support/launcher.mjs';
 
 // A loopback server that records each request and answers with its path and a picture's bytes.
 async function recordingServer() {
@@ -91,7 +90,7 @@ test('the page writes into the program log', async () => {
     value: null,
   });
   assert.equal((await launcher.invoke('framework:log|write', { level: 'loud', message })).ok, false);
-  const log = join(launcher.env.XDG_DATA_HOME, 'net.korvash.launcher', 'logs', 'korvash-launcher.log');
+  const log = logFileIn(launcher.env);
   await waitFor('the record in the log file', async () => (await readFile(log, 'utf8')).includes(message));
   const line = (await readFile(log, 'utf8')).split('\n').find((text) => text.includes(message));
   assert.match(line, /\[error\]/);

@@ -5,7 +5,7 @@ import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { startLauncher, userFolders } from './support/launcher.mjs';
+import { logFileIn, startLauncher, userFolders } from './support/launcher.mjs';
 import { startKeyring } from './support/keyring.mjs';
 
 const token = 'r-7f3a9c-refresh-token';
@@ -19,8 +19,7 @@ async function withLauncher(options, body) {
       get: (key) => launcher.invoke('framework:secrets|get', { key }),
       set: (key, value) => launcher.invoke('framework:secrets|set', { key, value }),
       delete: (key) => launcher.invoke('framework:secrets|delete', { key }),
-      log: () =>
-        readFile(join(launcher.env.XDG_DATA_HOME, 'net.korvash.launcher', 'logs', 'korvash-launcher.log'), 'utf8'),
+      log: () => readFile(logFileIn(launcher.env), 'utf8'),
     };
     await body(secrets);
   } finally {

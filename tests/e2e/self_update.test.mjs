@@ -1,18 +1,19 @@
 // The launcher updates itself by clicks: a build of 1.1.0, installed from its package as a person does,
 // finds 1.2.0 on the community service, shows it in the sidebar's footer, installs it on a click and
-// starts again as 1.2.0; a package signed with another key is refused and 1.1.0 stays.
+// starts again as 1.2.0; a package signed with another key is refused and 1.1.0 stays, and so does a
+// package whose body never ends, cut off at the most a package may hold.
 // The two versions are built from this tree by scripts/package.sh, with a signing key made here, in a
 // build folder beside the one under test (KORVASH_PACKAGE_BUILD names another).
 import assert from 'node:assert/strict';
-import { copyFile, mkdir, mkdtemp, readdir, readFile, readlink, rm } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, readdir, readFile, readlink, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import { startCommunityServer } from './support/community_server.mjs';
-import { alive, attachDriver, launcherBinary, run, startLauncher, waitFor } from './support/launcher.mjs';
+import { alive, attachDriver, launcherBinary, logFileIn, run, startLauncher, waitFor } from './support/launcher.mjs';
 import { foldersFor } from './support/launcher_with_services.mjs';
 import { click, screenshot } from './support/page.mjs';
 import { mainWindows } from './support/x11.mjs';
@@ -91,6 +92,25 @@ async function startInstalled(offered, failures = []) {
     await service.close();
   };
   return { launcher, root, service, close };
+}
+
+// After a refused update: 1.1.0 runs on, and its installation holds it alone, nothing of the try left.
+async function assertOldVersionStays(launcher, root) {
+  assert.ok(alive(launcher.pid));
+  assert.deepEqual(await launcher.invoke('framework:app|version'), { ok: true, value: '1.1.0' });
+  assert.equal(await readlink(join(root, 'current')), 'versions/1.1.0');
+  assert.deepEqual((await readdir(root)).sort(), ['current', 'versions']);
+  assert.deepEqual(await readdir(join(root, 'versions')), ['1.1.0']);
+}
+
+// The launcher's log, as far as it is written.
+const logOf = (launcher) => readFile(logFileIn(launcher.env), 'utf8').catch(() => '');
+
+// How much of a package the install under way in `root` has downloaded so far (0 before and after).
+async function downloadedBytes(root) {
+  const [temporary] = (await readdir(root)).filter((name) => name.startsWith('.update-'));
+  if (!temporary) return 0;
+  return (await stat(join(root, temporary, 'package.tar.gz')).catch(() => ({ size: 0 }))).size;
 }
 
 const footer = (driver) =>
@@ -174,11 +194,33 @@ test('a package signed with another key is refused: the footer comes back and 1.
     // The refusal brings the controls back for another try.
     await waitFor('the updating face', async () => (await footer(driver))?.text.includes('Updating...')).catch(() => {});
     await waitForUpdateFace(driver);
-    assert.ok(alive(launcher.pid));
-    assert.deepEqual(await launcher.invoke('framework:app|version'), { ok: true, value: '1.1.0' });
-    assert.equal(await readlink(join(root, 'current')), 'versions/1.1.0');
-    assert.deepEqual((await readdir(root)).sort(), ['current', 'versions']);
-    assert.deepEqual(await readdir(join(root, 'versions')), ['1.1.0']);
+    await assertOldVersionStays(launcher, root);
+  } finally {
+    await close();
+  }
+});
+
+test('a package whose body never ends is cut off at 256 MiB and deleted: the footer comes back and 1.1.0 stays', {
+  timeout: minutes(3),
+}, async () => {
+  const { launcher, root, service, close } = await startInstalled(packages['1.2.0'], ['/launcherupdates/*=endless']);
+  try {
+    const { driver } = launcher;
+    await waitForUpdateFace(driver);
+    await click(driver, By.css('.launcher-version--update'));
+    // Loopback fills the limit within seconds; what is on the disk is looked at all the while.
+    const limit = 256 * 2 ** 20;
+    const url = `${service.url}/launcherupdates/${basename(packages['1.2.0'])}`;
+    const refusal = `Launcher update failed: The update cannot be downloaded. The answer from ${url} is larger than 256 MiB.`;
+    await waitFor('the download to be cut off', async () => {
+      const downloaded = await downloadedBytes(root);
+      assert.ok(downloaded <= limit, `${downloaded} bytes of the package are on the disk`);
+      return (await logOf(launcher)).includes(refusal);
+    }, { limit: 60000, every: 20 });
+    // The controls are back for another try (lit up, as the pointer is still on them).
+    const { text, download } = await waitForUpdateFace(driver);
+    assert.deepEqual({ text, download }, { text: 'v1.1.0', download: true });
+    await assertOldVersionStays(launcher, root);
   } finally {
     await close();
   }

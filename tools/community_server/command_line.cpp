@@ -62,6 +62,8 @@ of it), else with a random key of this run, so they do not outlive it.
   html            answer 502 with an HTML error page, as a broken gateway does
   slow, slow:<n>  answer as usual, the body trickling out over 3 (or n) seconds
   reply:<JSON>    answer 200 with that JSON text in place of the endpoint's own record
+  endless         answer 200 with a body of zeros that never ends and states no length, as a
+                  broken download host sends, until the client lets go
 While it runs, the switches are read and changed at /_admin/failures: GET lists them, POST with the
 JSON {"pattern": "/api/news", "answer": "500"} sets one ("off" takes it away), DELETE clears them all.
 

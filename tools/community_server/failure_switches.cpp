@@ -23,6 +23,8 @@ std::string Failure::text() const {
       return "html";
     case Kind::reply:
       return "reply:" + reply;
+    case Kind::endless:
+      return "endless";
     case Kind::slow:
       break;
   }
@@ -33,6 +35,7 @@ std::string Failure::text() const {
 
 Result<Failure> parse_failure(std::string_view text) {
   if (text == "html") return Failure{.kind = Failure::Kind::html, .status = 502};
+  if (text == "endless") return Failure{.kind = Failure::Kind::endless, .status = 200};
   if (text.starts_with("reply:")) {
     const auto reply = text.substr(6);
     if (!nlohmann::json::accept(reply)) return fail(fmt::format("`{}`: a reply is one JSON text.", text));
@@ -49,7 +52,8 @@ Result<Failure> parse_failure(std::string_view text) {
   const auto status = whole_number(text);
   if (!status || *status < 400 || *status > 599) {
     return fail(fmt::format(
-        "`{}` is no failure: use a status from 400 to 599, html, slow, slow:<seconds> or reply:<JSON>.",
+        "`{}` is no failure: use a status from 400 to 599, html, slow, slow:<seconds>, reply:<JSON> or "
+        "endless.",
         text));
   }
   return Failure{.kind = Failure::Kind::status, .status = *status};

@@ -15,17 +15,18 @@ namespace korvash::community {
 // How a switched endpoint answers in place of its own answer.
 struct Failure {
   enum class Kind {
-    status,  // that status with a short JSON error body
-    html,    // 502 with an HTML error page, as a proxy in front of a broken service sends
-    slow,    // its own answer, the body trickling out over `slow_time`
-    reply,   // 200 with `reply` as its JSON body, in place of the record the endpoint would send
+    status,   // that status with a short JSON error body
+    html,     // 502 with an HTML error page, as a proxy in front of a broken service sends
+    slow,     // its own answer, the body trickling out over `slow_time`
+    reply,    // 200 with `reply` as its JSON body, in place of the record the endpoint would send
+    endless,  // 200 with a body of no stated length that never ends, as a broken download host sends
   };
   Kind kind = Kind::status;
   int status = 0;
   std::chrono::milliseconds slow_time{};
   std::string reply;
 
-  // The text it was read from: "500", "html", "slow", "slow:<seconds>" or "reply:<JSON text>".
+  // The text it was read from: "500", "html", "slow", "slow:<seconds>", "reply:<JSON text>" or "endless".
   std::string text() const;
 };
 
@@ -34,7 +35,7 @@ struct FailureRule {
   Failure failure;
 };
 
-// Reads "<status 400 to 599>", "html", "slow", "slow:<seconds>" or "reply:<JSON text>".
+// Reads "<status 400 to 599>", "html", "slow", "slow:<seconds>", "reply:<JSON text>" or "endless".
 Result<Failure> parse_failure(std::string_view text);
 // Reads "<path pattern>=<failure>"; the pattern begins with "/" and holds no "=", which a reply may.
 Result<FailureRule> parse_failure_rule(std::string_view text);

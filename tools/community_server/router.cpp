@@ -11,6 +11,7 @@ namespace korvash::community {
 namespace {
 
 constexpr std::size_t slow_pieces = 20;
+constexpr std::size_t endless_piece_bytes = 1 << 20;
 
 constexpr std::string_view error_page =
     "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>\n"
@@ -47,6 +48,16 @@ void send_slowly(const httplib::Server& server, httplib::Response& response, std
       });
 }
 
+// Zeros without end, in pieces of no stated total, until the client goes or the server stops.
+void send_endlessly(const httplib::Server& server, httplib::Response& response) {
+  response.status = 200;
+  const auto piece = std::make_shared<const std::string>(endless_piece_bytes, '\0');
+  response.set_chunked_content_provider(
+      "application/octet-stream", [&server, piece](std::size_t, httplib::DataSink& sink) {
+        return server.is_running() && sink.write(piece->data(), piece->size());
+      });
+}
+
 }  // namespace
 
 void Router::get(const std::string& pattern, httplib::Server::Handler handler) {
@@ -73,6 +84,9 @@ httplib::Server::Handler Router::switched(httplib::Server::Handler handler) cons
       case Failure::Kind::reply:
         response.status = failure->status;
         response.set_content(failure->reply, "application/json");
+        return;
+      case Failure::Kind::endless:
+        send_endlessly(server_, response);
         return;
       case Failure::Kind::slow:
         handler(request, response);

@@ -22,6 +22,9 @@ export function toolPath(variable) {
 
 export const launcherBinary = () => toolPath('KORVASH_LAUNCHER');
 
+// The program's log file in the user folders of `env`.
+export const logFileIn = (env) => join(env.XDG_DATA_HOME, 'net.korvash.launcher', 'logs', 'korvash-launcher.log');
+
 // Fresh home and XDG folders, so nothing of another run or of the machine's user is seen.
 export async function userFolders() {
   const root = await mkdtemp(join(tmpdir(), 'korvash-e2e-'));

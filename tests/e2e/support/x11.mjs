@@ -27,6 +27,14 @@ async function windowTree(display) {
   return x11(display, 'xwininfo', ['-root', '-tree']);
 }
 
+// Where a window is on the screen and how large, as `xwininfo -id` prints it.
+const placeOf = (info) => ({
+  x: Number(info.match(/Absolute upper-left X:\s+(-?\d+)/)[1]),
+  y: Number(info.match(/Absolute upper-left Y:\s+(-?\d+)/)[1]),
+  width: Number(info.match(/Width: (\d+)/)[1]),
+  height: Number(info.match(/Height: (\d+)/)[1]),
+});
+
 // The mapped top-level windows of the program's class, with their size, size hints and decorations.
 // Under a window manager they sit inside its frames, so the whole tree is searched.
 export async function mainWindows(display, windowClass = 'net.korvash.launcher') {
@@ -48,16 +56,28 @@ export async function mainWindows(display, windowClass = 'net.korvash.launcher')
       id,
       title: props.match(/WM_NAME\(\w+\) = "(.*)"/)?.[1],
       pid: Number(props.match(/_NET_WM_PID\(CARDINAL\) = (\d+)/)?.[1]),
-      x: Number(info.match(/Absolute upper-left X:\s+(-?\d+)/)[1]),
-      y: Number(info.match(/Absolute upper-left Y:\s+(-?\d+)/)[1]),
-      width: Number(info.match(/Width: (\d+)/)[1]),
-      height: Number(info.match(/Height: (\d+)/)[1]),
+      ...placeOf(info),
       minimum: minimum && { width: Number(minimum[1]), height: Number(minimum[2]) },
       // flags, functions, decorations, input mode, status: decorations count only with flag 0x2
       motifHints: motif && motif[1].split(',').map((field) => Number(field.trim())),
     });
   }
   return windows;
+}
+
+// The windows on the screen straight on the root that no window manager may frame (override-redirect):
+// the menus and tooltips programs pop up, with where they are. GTK keeps windows of its own mapped off
+// the screen, above and left of it, which nobody sees.
+export async function popupWindows(display) {
+  const children = await x11(display, 'xwininfo', ['-root', '-children']);
+  const popups = [];
+  for (const [, id] of children.matchAll(/^\s+(0x[0-9a-f]+)/gm)) {
+    const info = await unlessGone(x11(display, 'xwininfo', ['-id', id]));
+    if (!info || !/Map State: IsViewable/.test(info) || !/Override Redirect State: yes/.test(info)) continue;
+    const place = placeOf(info);
+    if (place.x + place.width > 0 && place.y + place.height > 0) popups.push({ id, ...place });
+  }
+  return popups;
 }
 
 // A property of the root window as xprop prints it, or undefined when it is not set.
@@ -72,7 +92,6 @@ export async function windowState(display, id) {
   const info = await x11(display, 'xwininfo', ['-id', id]);
   const props = await x11(display, 'xprop', ['-id', id, 'WM_STATE', '_NET_WM_STATE']);
   const states = props.match(/_NET_WM_STATE\(ATOM\) = (.*)/)?.[1] ?? '';
-  const number = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
   return {
     mapped: /Map State: IsViewable/.test(info),
     wmState: props.match(/window state: (\w+)/)?.[1] ?? 'Withdrawn',
@@ -81,22 +100,31 @@ export async function windowState(display, id) {
       .map((state) => state.trim().replace(/^_NET_WM_STATE_/, ''))
       .filter(Boolean)
       .sort(),
-    x: number('Absolute upper-left X'),
-    y: number('Absolute upper-left Y'),
-    width: number('Width'),
-    height: number('Height'),
+    ...placeOf(info),
   };
 }
 
 // Runs xdotool on `display` (mousemove, mousedown, mouseup, click, key, search, ...).
 export const xdotool = (display, ...args) => x11(display, 'xdotool', args);
 
-// Presses with the pointer at the middle of the page's element `css` in the program's main window, as
-// a player does (whatever lies on top there takes the press): `presses` clicks 40 ms apart.
-export async function pressOn({ display, driver }, css, presses = 1) {
+// Moves the pointer to the middle of the page's element `locator` in the program's main window.
+async function pointAt({ display, driver }, locator) {
   const [window] = await mainWindows(display);
-  const rect = await driver.findElement(By.css(css)).getRect();
+  const rect = await driver.findElement(locator).getRect();
   const point = [window.x + rect.x + rect.width / 2, window.y + rect.y + rect.height / 2].map((at) => String(Math.round(at)));
   await xdotool(display, 'mousemove', ...point);
-  await xdotool(display, 'click', '--repeat', String(presses), '--delay', '40', '1');
+}
+
+// Presses with the pointer at the middle of the page's element `css` in the program's main window, as
+// a player does (whatever lies on top there takes the press): `presses` clicks 40 ms apart.
+export async function pressOn(launcher, css, presses = 1) {
+  await pointAt(launcher, By.css(css));
+  await xdotool(launcher.display, 'click', '--repeat', String(presses), '--delay', '40', '1');
+}
+
+// Presses the pointer's right button at the middle of the page's element `locator`, as a player asks
+// for a menu there.
+export async function rightClickOn(launcher, locator) {
+  await pointAt(launcher, locator);
+  await xdotool(launcher.display, 'click', '3');
 }

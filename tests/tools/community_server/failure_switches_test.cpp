@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -72,6 +73,35 @@ TEST_F(CommunityServerTest, FailureSwitchesFromTheCommandLineAndWhileItRuns) {
   EXPECT_EQ(service.get_json("/_admin/failures").back(),
             json::parse(R"({"pattern":"/api/news","answer":"reply:{\"items\":\"a=b\"}"})"));
   EXPECT_EQ(set("/api/news", "reply:{items"), 400);
+
+  // An endless answer states no length and goes on past any size a client reads, until it lets go;
+  // the service answers the next request as usual.
+  EXPECT_EQ(set("/api/news", "endless"), 200);
+  constexpr std::size_t enough = 64 << 20;
+  int endless_status = 0;
+  bool length_stated = true;
+  std::size_t received = 0;
+  bool zeros = true;
+  service.client().Get(
+      "/api/news",
+      [&](const httplib::Response& response) {
+        endless_status = response.status;
+        length_stated = response.has_header("Content-Length");
+        return true;
+      },
+      [&](const char* data, std::size_t length) {
+        zeros = zeros && std::all_of(data, data + length, [](char byte) { return byte == '\0'; });
+        received += length;
+        return received < enough;
+      });
+  EXPECT_EQ(endless_status, 200);
+  EXPECT_FALSE(length_stated);
+  EXPECT_GE(received, enough);
+  EXPECT_TRUE(zeros);
+  EXPECT_EQ(service.get_json("/_admin/failures").back(),
+            json::parse(R"({"pattern":"/api/news","answer":"endless"})"));
+  EXPECT_EQ(set("/api/news", "off"), 200);
+  EXPECT_EQ(status_of("/api/news"), 200);
 
   EXPECT_EQ(set("/api/news", "418x"), 400);
   EXPECT_EQ(set("api/news", "500"), 400);
