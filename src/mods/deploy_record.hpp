@@ -38,8 +38,6 @@ struct DeployedFile {
   std::string file;    // the staged file it is a copy of
   FileStamp stamp;
   std::string hash;  // SHA-256 of what was written where it was known without reading it; else empty
-
-  bool operator==(const DeployedFile&) const = default;
 };
 
 struct DeployRecord {
@@ -58,8 +56,6 @@ struct DeployRecord {
   // Adds the entry, in place of any for the same file.
   void put(DeployedFile deployed);
   void erase(DeployFolder folder, std::string_view name);
-
-  bool operator==(const DeployRecord&) const = default;
 };
 
 std::filesystem::path deploy_record_path(const std::filesystem::path& mods_folder);
