@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <set>
 
-#include "utils/file_ops.hpp"
-#include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
 #include "mods/mod_folders.hpp"
 #include "mods/name_case.hpp"
+#include "mods/recorded_deployment.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
 #include "utils/io_error.hpp"
@@ -68,7 +67,7 @@ Result<std::vector<std::string>> enable_mod(const State& state, FileOps& ops, st
   if (!staged)
     return fail(fmt::format("Failed to read mod directory: {}", platform::os_error_text(staged.error())));
 
-  FolderDeployment deployment(ops, game, FolderDeployment::Replaced::kept_as_originals);
+  RecordedDeployment deployment(ops, *locked, profile, *folders, mod_id, DeployFolder::game, game);
   std::vector<std::string> overwritten;
   for (const auto& name : *staged) {
     const auto lowered = lower_case(name);
@@ -77,11 +76,11 @@ Result<std::vector<std::string>> enable_mod(const State& state, FileOps& ops, st
     if (admitted && !admitted->contains(lowered)) continue;
     // Only replaced ".xml" files are reported: an archive under its load-order name is the mod's own.
     if (!archive && path_exists(game / name)) overwritten.push_back(name);
-    if (auto error = deployment.copy(staging / name, deployed_name(name, load_order))) {
+    if (auto error = deployment.copy(name, deployed_name(name, load_order))) {
       return fail(copy_failure(name, error));
     }
   }
-  deployment.commit();
+  if (auto committed = deployment.commit(); !committed) return fail(committed.error());
   return overwritten;
 }
 
@@ -100,11 +99,11 @@ Result<std::vector<std::string>> enable_mod_file(const State& state, FileOps& op
 
   std::vector<std::string> overwritten;
   if (!is_archive_name(lower_case(filename)) && path_exists(game / filename)) overwritten.push_back(filename);
-  FolderDeployment deployment(ops, game, FolderDeployment::Replaced::kept_as_originals);
-  if (auto error = deployment.copy(source, deployed_name(filename, load_order))) {
+  RecordedDeployment deployment(ops, *locked, profile, *folders, mod_id, DeployFolder::game, game);
+  if (auto error = deployment.copy(filename, deployed_name(filename, load_order))) {
     return fail(copy_failure(filename, error));
   }
-  deployment.commit();
+  if (auto committed = deployment.commit(); !committed) return fail(committed.error());
   return overwritten;
 }
 

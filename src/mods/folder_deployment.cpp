@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "utils/file_ops.hpp"
 #include "mods/kept_originals.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 
 namespace fs = std::filesystem;
 
-FolderDeployment::FolderDeployment(FileOps& ops, fs::path folder, Replaced replaced)
-    : ops_(ops), folder_(folder), keep_(replaced), replaced_(ops, std::move(folder)) {}
+FolderDeployment::FolderDeployment(FileOps& ops, fs::path folder, IsOriginal is_original)
+    : ops_(ops), folder_(folder), is_original_(std::move(is_original)), replaced_(ops, std::move(folder)) {}
 
 FolderDeployment::~FolderDeployment() {
   if (!settled_) roll_back();
@@ -52,10 +52,10 @@ void FolderDeployment::roll_back() {
 void FolderDeployment::commit() {
   settled_ = true;
   copies_.clear();
-  if (keep_ == Replaced::deleted) return replaced_.discard();
+  if (!is_original_) return replaced_.discard();
   KeptOriginals originals(ops_, folder_);
   replaced_.discard_except([&](const fs::path& place, const fs::path& aside) {
-    return originals.keep(aside, place.filename().string(), place);
+    return is_original_(place, aside) ? originals.keep(aside, place.filename().string()) : std::error_code();
   });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <vector>
 
-#include "utils/file_ops.hpp"
 #include "mods/move_aside_backup.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 
@@ -14,13 +15,13 @@ namespace korvash {
 // Unless `commit` ran, the rollback happens when the deployment ends.
 class FolderDeployment {
  public:
-  // What `commit` does with the files that the new ones replaced.
-  enum class Replaced {
-    deleted,
-    kept_as_originals,  // the game's own files, for withdrawing to put back (`KeptOriginals`)
-  };
+  // Whether a file that a new one replaced is the folder's own, given its place in the folder and where it
+  // waits until `commit`: such a file is kept for withdrawing to put back (`KeptOriginals`).
+  using IsOriginal =
+      std::function<bool(const std::filesystem::path& place, const std::filesystem::path& aside)>;
 
-  FolderDeployment(FileOps& ops, std::filesystem::path folder, Replaced replaced = Replaced::deleted);
+  // `commit` deletes the files that the new ones replaced, or keeps those that `is_original` admits.
+  FolderDeployment(FileOps& ops, std::filesystem::path folder, IsOriginal is_original = {});
   FolderDeployment(const FolderDeployment&) = delete;
   FolderDeployment& operator=(const FolderDeployment&) = delete;
   ~FolderDeployment();
@@ -44,7 +45,7 @@ class FolderDeployment {
 
   FileOps& ops_;
   std::filesystem::path folder_;
-  Replaced keep_;
+  IsOriginal is_original_;
   MoveAsideBackup replaced_;
   std::vector<std::filesystem::path> copies_;
   bool settled_ = false;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <set>
 
-#include "utils/file_ops.hpp"
 #include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
@@ -14,6 +13,7 @@
 #include "mods/move_aside_backup.hpp"
 #include "mods/name_case.hpp"
 #include "platform/os_error.hpp"
+#include "utils/file_ops.hpp"
 #include "utils/io_error.hpp"
 #include "utils/plain_component.hpp"
 

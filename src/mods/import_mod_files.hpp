@@ -5,8 +5,8 @@
 
 #include "base/result.hpp"
 #include "core/state.hpp"
-#include "utils/file_ops.hpp"
 #include "mods/mod_manifest.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

@@ -2,14 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "utils/file_ops.hpp"
-#include "utils/file_ops.hpp"
-#include <array>
-#include <fstream>
 #include "mods/folder_listing.hpp"
 #include "mods/name_case.hpp"
-#include "mods/same_bytes.hpp"
 #include "platform/path_text.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 namespace {
@@ -33,8 +29,8 @@ fs::path KeptOriginals::find(std::string_view name) const {
   return {};
 }
 
-std::error_code KeptOriginals::keep(const fs::path& replaced, const std::string& name, const fs::path& copy) {
-  if (!find(name).empty() || same_bytes(replaced, copy)) return {};
+std::error_code KeptOriginals::keep(const fs::path& replaced, const std::string& name) {
+  if (!find(name).empty()) return {};
   if (auto error = ops_.create_directories(store_)) return error;
   return ops_.rename_no_replace(replaced, store_ / name);
 }

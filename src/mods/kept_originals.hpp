@@ -17,11 +17,10 @@ class KeptOriginals {
  public:
   KeptOriginals(FileOps& ops, std::filesystem::path folder);
 
-  // Takes the file `replaced`, which stood in the folder under `name` until `copy` took its place, as
-  // that name's original, unless one is kept already or it holds the copy's bytes (the same mod
-  // deployed again). `replaced` must be on the folder's file system; a file not taken stays where it is.
-  std::error_code keep(const std::filesystem::path& replaced, const std::string& name,
-                       const std::filesystem::path& copy);
+  // Takes the file `replaced`, which stood in the folder under `name` until a copy took its place, as
+  // that name's original, unless one is kept already. The caller has made sure that it was no copy of the
+  // launcher's own. `replaced` must be on the folder's file system; a file not taken stays where it is.
+  std::error_code keep(const std::filesystem::path& replaced, const std::string& name);
 
   // Puts the original of `name` back into the folder, whose copy of that name the caller has removed.
   // Nothing happens when none is kept; one that cannot go back stays kept, and the log says so.

@@ -2,44 +2,20 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
-#include <map>
-#include <vector>
 
-#include "mods/deployed_copy.hpp"
-#include "utils/file_ops.hpp"
-#include "utils/file_ops.hpp"
-#include "mods/folder_deployment.hpp"
+#include "mods/adopted_deployments.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_folders.hpp"
-#include "mods/name_case.hpp"
+#include "mods/recorded_deployment.hpp"
 #include "mods/withdrawal.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
 #include "utils/io_error.hpp"
 
 namespace korvash {
-namespace {
 
 namespace fs = std::filesystem;
-
-// What the map deployed, by lower-cased name: every staged file, whatever its ending, else what the
-// manifest records for it.
-std::map<std::string, DeployedFrom> map_copies(const ModFolders& folders, const std::string& mod_id) {
-  std::map<std::string, DeployedFrom> copies;
-  if (auto staged = list_file_names(folders.staging)) {
-    for (const auto& name : *staged)
-      copies.emplace(lower_case(name), DeployedFrom{.staged = folders.staging / name});
-  }
-  if (!copies.empty()) return copies;
-  for (const auto& file : manifest_files(folders.mods, mod_id))
-    copies.emplace(lower_case(file.filename), recorded(file));
-  return copies;
-}
-
-}  // namespace
 
 fs::path maps_folder_for_profile(const LauncherState& state, const std::string& profile) {
   return game_folder_for_profile(state, profile) / "maps";
@@ -61,14 +37,13 @@ Result<> enable_map(const State& state, FileOps& ops, std::string profile, std::
   if (!staged)
     return fail(fmt::format("Failed to read map directory: {}", platform::os_error_text(staged.error())));
 
-  FolderDeployment deployment(ops, maps, FolderDeployment::Replaced::kept_as_originals);
+  RecordedDeployment deployment(ops, *locked, profile, *folders, mod_id, DeployFolder::maps, maps);
   for (const auto& name : *staged) {
-    if (auto error = deployment.copy(staging / name, name)) {
+    if (auto error = deployment.copy(name, name)) {
       return fail(io_error_message(fmt::format("Failed to copy map file '{}' to maps folder.", name), error));
     }
   }
-  deployment.commit();
-  return {};
+  return deployment.commit();
 }
 
 Result<> withdraw_map(const LauncherState& state, FileOps& ops, const std::string& profile,
@@ -78,16 +53,9 @@ Result<> withdraw_map(const LauncherState& state, FileOps& ops, const std::strin
   const auto maps = maps_folder_for_profile(state, profile);
   if (!path_exists(maps)) return {};
 
-  const auto deployed = map_copies(*folders, mod_id);
-  auto listed = list_file_names(maps);
-  if (!listed) return {};
-  // Only the map's own copies go: a file of the player's that has a map file's name stays.
-  std::vector<std::string> copies;
-  std::ranges::copy_if(*listed, std::back_inserter(copies), [&](const auto& name) {
-    auto from = deployed.find(lower_case(name));
-    return from != deployed.end() && is_deployed_copy(maps / name, from->second);
-  });
-  return remove_all_or_nothing(ops, maps, copies);
+  return withdraw_recorded(ops, folders->mods, load_deploy_record(state, profile, folders->mods),
+                           DeployFolder::maps, maps,
+                           [&](const DeployedFile& file) { return file.mod_id == mod_id; });
 }
 
 Result<> disable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id) {

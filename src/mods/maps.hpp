@@ -18,9 +18,9 @@ std::filesystem::path maps_folder_for_profile(const LauncherState& state, const 
 // folder back as it was.
 Result<> enable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
-// Removes the map's copies from the maps folder, all or nothing: files named like the staged ones, letter
-// case aside, that still hold their bytes, or, with the staging folder gone, the size and digest of the
-// map's entry in the edition's manifest. A player's file of such a name stays.
+// Removes the map's copies from the maps folder, all or nothing: the files that the launcher's record of
+// deployed files lists for the map and that are as the launcher left them. Any other file stays,
+// whatever its name or bytes.
 Result<> disable_map(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 // The same for a caller that holds the state's lock already.

@@ -1,9 +1,9 @@
 #include "mods/mod_download.hpp"
 
-#include "utils/file_ops.hpp"
 #include "mods/mod_folders.hpp"
 #include "platform/path_text.hpp"
 #include "utils/download.hpp"
+#include "utils/file_ops.hpp"
 #include "utils/io_error.hpp"
 #include "utils/plain_component.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "base/result.hpp"
 #include "core/state.hpp"
-#include "utils/file_ops.hpp"
 #include "utils/app_handle.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 

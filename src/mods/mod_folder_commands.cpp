@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "mods/deploy_record.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_folders.hpp"
 #include "mods/staging_folder.hpp"
@@ -61,6 +62,12 @@ Result<> delete_mod_files(const State& state, FileOps& ops, std::string profile,
   auto locked = state.read();
   auto folders = resolve_mod_folders(*locked, ops, profile, mod_id);
   if (!folders) return fail(folders.error());
+  // What the mod leaves in the game folder, such as an imported mod's files that the player keeps, is
+  // the player's from now on.
+  if (auto record = read_deploy_record(folders->mods)) {
+    std::erase_if(record->files, [&](const DeployedFile& file) { return file.mod_id == mod_id; });
+    if (auto saved = save_deploy_record(ops, folders->mods, *record); !saved) return saved;
+  }
   return delete_staging_folder(ops, folders->staging);
 }
 

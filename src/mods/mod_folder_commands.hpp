@@ -26,7 +26,8 @@ Result<std::string> get_mod_folder_path(const State& state, FileOps& ops, std::s
 Result<> reveal_mod_folder(const State& state, FileOps& ops, std::string profile,
                            std::optional<std::string> mod_id);
 
-// Deletes the mod's staging folder with everything in it; no staging folder is no error.
+// Deletes the mod's staging folder with everything in it; no staging folder is no error. The files the
+// launcher's record lists for the mod are the player's from then on: the record forgets them first.
 Result<> delete_mod_files(const State& state, FileOps& ops, std::string profile, std::string mod_id);
 
 }  // namespace korvash

@@ -6,7 +6,6 @@
 #include <map>
 #include <string_view>
 
-#include "utils/file_ops.hpp"
 #include "mods/folder_deployment.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/mod_file_classification.hpp"
@@ -16,6 +15,7 @@
 #include "mods/zip_package.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_text.hpp"
+#include "utils/file_ops.hpp"
 #include "utils/held_file.hpp"
 #include "utils/io_error.hpp"
 #include "utils/plain_component.hpp"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "utils/file_ops.hpp"
 #include "platform/path_text.hpp"
+#include "utils/file_ops.hpp"
 
 namespace korvash {
 namespace {

@@ -7,9 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "mods/deployed_copy.hpp"
-#include "utils/file_ops.hpp"
-#include "utils/file_ops.hpp"
+#include "mods/adopted_deployments.hpp"
 #include "mods/folder_listing.hpp"
 #include "mods/load_order_names.hpp"
 #include "mods/mod_file_kinds.hpp"
@@ -36,15 +34,16 @@ std::vector<std::string> staged_archives(const fs::path& staging) {
   return archives;
 }
 
-// The copy deployed for `load_order`: under its ordered name, else under the plain ordered name, and
-// holding the staged bytes still; a player's file of such a name is not the mod's to rename.
-std::optional<fs::path> deployed_archive_copy(const fs::path& game, const fs::path& staging,
-                                              const std::string& staged_name, std::uint32_t load_order) {
+// The copy deployed for `load_order`, as the record has it: under its ordered name, else under the plain
+// ordered name, and as the launcher left it; a player's file of such a name is not the mod's to rename.
+const DeployedFile* deployed_archive_copy(const DeployRecord& record, const fs::path& game,
+                                          const std::string& mod_id, const std::string& staged_name,
+                                          std::uint32_t load_order) {
   for (const auto& name :
        {ordered_file_name(staged_name, load_order), plain_ordered_file_name(staged_name, load_order)}) {
-    if (is_deployed_copy(game / name, {.staged = staging / staged_name})) return game / name;
+    if (const auto* copy = record.copy_of(DeployFolder::game, game, name, mod_id, staged_name)) return copy;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 std::string rename_failure(const fs::path& source, const fs::path& target, const std::error_code& error) {
@@ -69,19 +68,33 @@ Result<> rename_archive_copies(const State& state, FileOps& ops, const std::stri
   if (!folders) return fail(folders.error());
   const auto game = game_folder_for_profile(*locked, profile);
   if (!path_exists(game)) return {};
+  const auto record = load_deploy_record(*locked, profile, folders->mods);
+  auto updated = record;
   // Each rename done so far, as (target, source), for putting them back.
   std::vector<std::pair<fs::path, fs::path>> renamed;
+  const auto undo = [&] {
+    for (auto done = renamed.rbegin(); done != renamed.rend(); ++done)
+      ops.rename_no_replace(done->first, done->second);
+  };
   for (const auto& name : staged_archives(folders->staging)) {
-    auto source = deployed_archive_copy(game, folders->staging, name, load_order);
-    if (!source) continue;
-    auto target = game / target_name(name);
-    if (*source == target) continue;
-    if (auto error = ops.rename_no_replace(*source, target)) {
-      for (auto done = renamed.rbegin(); done != renamed.rend(); ++done)
-        ops.rename_no_replace(done->first, done->second);
-      return fail(rename_failure(*source, target, error));
+    const auto* copy = deployed_archive_copy(record, game, mod_id, name, load_order);
+    if (!copy) continue;
+    auto moved = *copy;
+    moved.name = target_name(name);
+    if (moved.name == copy->name) continue;
+    auto source = game / copy->name;
+    auto target = game / moved.name;
+    if (auto error = ops.rename_no_replace(source, target)) {
+      undo();
+      return fail(rename_failure(source, target, error));
     }
-    renamed.emplace_back(std::move(target), std::move(*source));
+    renamed.emplace_back(std::move(target), std::move(source));
+    updated.erase(DeployFolder::game, copy->name);
+    updated.put(std::move(moved));
+  }
+  if (auto saved = save_deploy_record(ops, folders->mods, updated); !saved) {
+    undo();
+    return saved;
   }
   return {};
 }

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "utils/file_ops.hpp"
 #include "mods/mod_folders.hpp"
+#include "utils/file_ops.hpp"
 #include "utils/io_error.hpp"
 
 namespace korvash {

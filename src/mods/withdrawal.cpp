@@ -2,36 +2,30 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <vector>
 
 #include "mods/kept_originals.hpp"
-#include "mods/mod_manifest_file.hpp"
 #include "mods/move_aside_backup.hpp"
 #include "platform/os_error.hpp"
 
 namespace korvash {
 
-std::vector<InstalledModFile> manifest_files(const std::filesystem::path& mods_folder,
-                                             std::string_view mod_id) {
-  auto manifest = load_manifest_or_default(mods_folder);
-  auto mod = std::ranges::find(manifest.mods, mod_id, &InstalledMod::id);
-  if (mod == manifest.mods.end()) return {};
-  return std::move(mod->files);
-}
-
-DeployedFrom recorded(const InstalledModFile& file) {
-  return {.size = file.size, .hash = file.hash};
-}
-
-Result<> remove_all_or_nothing(FileOps& ops, const std::filesystem::path& folder,
-                               const std::vector<std::string>& names) {
+Result<> withdraw_recorded(FileOps& ops, const std::filesystem::path& mods_folder, DeployRecord record,
+                           DeployFolder where, const std::filesystem::path& folder, const Chosen& chosen) {
+  std::vector<std::string> copies;
+  std::erase_if(record.files, [&](const DeployedFile& file) {
+    if (file.folder != where || !chosen(file)) return false;
+    if (stamp_of(folder / file.name) == file.stamp) copies.push_back(file.name);
+    return true;
+  });
   MoveAsideBackup backup(ops, folder);
-  for (const auto& name : names) {
+  for (const auto& name : copies) {
     if (auto error = backup.move_aside(name)) return fail(removal_failure(name, error));
   }
+  if (auto saved = save_deploy_record(ops, mods_folder, record); !saved) return saved;
   backup.discard();
   KeptOriginals originals(ops, folder);
-  for (const auto& name : names) originals.put_back(name);
+  for (const auto& name : copies) originals.put_back(name);
   return {};
 }
 
