@@ -65,11 +65,14 @@ async function waitForFace(expected) {
     throw error;
   });
 }
-// The coloured layer's colour and the percentage of it that shows.
+// The coloured layer's colour and the percentage of it that shows. The clip's right inset is in the
+// button's whole pixels once the button has been measured, a percentage before.
 async function fill() {
-  const { colour, clip } = await driver().executeScript(`const layer = document.querySelector('.play-button > button .button__fill');
-    return { colour: layer.className.match(/button__fill--(\\w+)/)?.[1] ?? null, clip: layer.style.clipPath };`);
-  const hidden = Number(clip.match(/^inset\(0px ([\d.]+)% 0px 0px\)$/)?.[1] ?? 0);
+  const { colour, clip, width } = await driver().executeScript(`const layer = document.querySelector('.play-button > button .button__fill');
+    return { colour: layer.className.match(/button__fill--(\\w+)/)?.[1] ?? null, clip: layer.style.clipPath,
+      width: layer.getBoundingClientRect().width };`);
+  const [, inset, unit] = clip.match(/^inset\(0px ([\d.]+)(px|%) 0px 0px\)$/) ?? [];
+  const hidden = inset === undefined ? 0 : unit === '%' ? Number(inset) : (Number(inset) / width) * 100;
   return { colour, shown: Math.round(100 - hidden) };
 }
 

@@ -1,4 +1,5 @@
 import type { CSSProperties, MouseEventHandler, ReactNode } from 'react';
+import { useElementWidth } from './useElementWidth';
 import './Button.css';
 
 export const ButtonColor = { GREEN: 0, BLUE: 1, YELLOW: 2, GRAY: 3, BLACK: 4, RED: 5 } as const;
@@ -15,10 +16,13 @@ const colourClass: Record<ButtonColor, string> = {
 };
 
 // The coloured layer shows over the leftmost `progress` percent; no progress (or 0) covers it all.
-export function fillClip(progress: number | undefined): string {
+// Once the button's width is known the edge stands on its whole pixels: a step too small to move it a
+// pixel then leaves the clip as it is, and does not restart the clip's ease.
+export function fillClip(progress: number | undefined, width?: number): string {
   if (!progress) return 'inset(0 0 0 0)';
-  const shown = Math.min(100, Math.max(0, progress));
-  return `inset(0 ${100 - shown}% 0 0)`;
+  const hidden = 100 - Math.min(100, Math.max(0, progress));
+  if (!width) return `inset(0 ${hidden}% 0 0)`;
+  return `inset(0 ${Math.round((width * hidden) / 100)}px 0 0)`;
 }
 
 interface ButtonProps {
@@ -50,8 +54,10 @@ export function Button({
   type = 'button',
   children,
 }: ButtonProps) {
+  const { ref, width: measured } = useElementWidth<HTMLButtonElement>(!!progress);
   return (
     <button
+      ref={ref}
       type={type}
       className={compact ? 'button button--compact' : 'button'}
       style={{ width, height, ...style }}
@@ -63,7 +69,7 @@ export function Button({
       <span className="button__layer button__base">{children}</span>
       <span
         className={`button__layer button__fill ${colourClass[colour]}`}
-        style={{ clipPath: fillClip(progress) }}
+        style={{ clipPath: fillClip(progress, measured) }}
         aria-hidden="true"
       >
         {children}

@@ -21,10 +21,25 @@ export function taskPage(task: QueuedTask): string {
   return `/mods/${task.modId}?channel=${channelOfProfile(task.profile) ?? 'stable'}`;
 }
 
-function RunningTask({ task }: { task: QueuedTask }) {
-  const navigate = useNavigate();
+// The running task's progress: the one part of the banner that each step redraws.
+function RunningProgress({ task }: { task: QueuedTask }) {
   const record = useProgress(task.taskUUID);
   const percent = record?.state === 'downloading' ? percentage(record) : undefined;
+  return (
+    <>
+      <ProgressText record={record} />
+      <Progress.Root className="downloads__bar" value={percent ?? null}>
+        <Progress.Indicator
+          className={percent === undefined ? 'downloads__bar-fill downloads__bar-fill--indeterminate' : 'downloads__bar-fill'}
+          style={percent === undefined ? undefined : { width: `${percent}%` }}
+        />
+      </Progress.Root>
+    </>
+  );
+}
+
+function RunningTask({ task }: { task: QueuedTask }) {
+  const navigate = useNavigate();
   return (
     <section className="downloads__banner downloads__banner--task">
       <div className="downloads__banner-row">
@@ -39,13 +54,7 @@ function RunningTask({ task }: { task: QueuedTask }) {
           </span>
         </Tooltip>
       </div>
-      <ProgressText record={record} />
-      <Progress.Root className="downloads__bar" value={percent ?? null}>
-        <Progress.Indicator
-          className={percent === undefined ? 'downloads__bar-fill downloads__bar-fill--indeterminate' : 'downloads__bar-fill'}
-          style={percent === undefined ? undefined : { width: `${percent}%` }}
-        />
-      </Progress.Root>
+      <RunningProgress task={task} />
     </section>
   );
 }

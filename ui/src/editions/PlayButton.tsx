@@ -7,7 +7,7 @@ import { Spinner } from '../components/Spinner';
 import { Tooltip } from '../components/Tooltip';
 import { ChevronDownIcon, PlayIcon, StopIcon } from '../components/icons/playIcons';
 import { ArrowDownIcon, ArrowUpIcon, ClockIcon } from '../components/icons/queueIcons';
-import { percentage } from '../queue/progressStore';
+import { percentage, useProgress } from '../queue/progressStore';
 import { ProgressText } from '../queue/ProgressText';
 import { download } from './download';
 import type { EditionController } from './editionController';
@@ -29,13 +29,14 @@ const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<
 };
 
 type Edition = ReturnType<typeof useEdition>;
+type Spec = ReturnType<typeof playButtonSpec>;
 
-// The edition page's main control: its face, colour, click and menu follow the status and the task.
-export function PlayButton({ edition }: { edition: Edition }) {
-  const { controller, facts, status, tasks, task, progress } = edition;
+// The main button alone follows the task's progress, so that a step redraws it and not the menu beside it.
+function MainButton({ edition, spec }: { edition: Edition; spec: Spec }) {
+  const { controller, facts, task } = edition;
+  const progress = useProgress(task?.taskUUID);
   const navigate = useNavigate();
   const [hovered, setHovered] = useState(false);
-  const spec = playButtonSpec(status, tasks, task);
   // A task that runs but has reported nothing yet is named by its work; "Queued" would say it waits.
   const reported = progress?.state === 'waiting' ? undefined : progress;
 
@@ -102,7 +103,7 @@ export function PlayButton({ edition }: { edition: Edition }) {
     else if (spec.main === 'stop') void stop(controller);
   };
 
-  const button = (
+  return (
     <Button
       colour={spec.colour}
       width="100%"
@@ -114,6 +115,13 @@ export function PlayButton({ edition }: { edition: Edition }) {
       {faces[spec.face]}
     </Button>
   );
+}
+
+// The edition page's main control: its face, colour, click and menu follow the status and the task.
+export function PlayButton({ edition }: { edition: Edition }) {
+  const { controller, status, tasks, task } = edition;
+  const spec = playButtonSpec(status, tasks, task);
+  const button = <MainButton edition={edition} spec={spec} />;
   if (!spec.menu) return <div className="play-button">{button}</div>;
   return (
     <div className="play-button play-button--split">

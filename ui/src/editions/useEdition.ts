@@ -1,7 +1,6 @@
 import { useEffect, useMemo } from 'react';
 import { useStore } from 'zustand';
 import { findTask, useTaskQueue } from '../queue/taskQueueStore';
-import { useProgress } from '../queue/progressStore';
 import type { ChannelKey } from './channels';
 import { createEditionController } from './editionController';
 import { useGameStatus } from './statusStore';
@@ -16,7 +15,7 @@ export function useEdition(channelKey: ChannelKey) {
   const facts = useStore(controller.facts);
   const status = useGameStatus(controller.key);
   const tasks = useTaskQueue((queue) => queue.tasks);
+  // The task's progress is left to the views that show it: a step then redraws them and nothing else.
   const task = findTask(tasks, 'Korvash', controller.entry.tag_name);
-  const progress = useProgress(task?.taskUUID);
-  return { controller, facts, status, tasks, task, progress };
+  return { controller, facts, status, tasks, task };
 }
