@@ -70,9 +70,12 @@ async function freshPage() {
 }
 
 async function switchAnimationsOff() {
+  // The page admits only style elements that carry its nonce.
   await driver.executeScript(`const sheet = document.createElement('style');
+    sheet.nonce = document.querySelector('meta[name="style-nonce"]').content;
     sheet.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
-    document.head.append(sheet);`);
+    document.head.append(sheet);
+    if (!sheet.sheet) throw new Error('The page refused the style sheet that switches animations off.');`);
 }
 
 // Seconds of `download_and_install` alone, timed by the page.
