@@ -31,7 +31,11 @@ export const ModsListSchema = v.object({
 });
 export type ModsList = v.InferOutput<typeof ModsListSchema>;
 
-export const modsListStoredReads = { ModsList: { schema: ModsListSchema } };
+// An answer no view shows is forgotten once it would be read again anyway: every "Load More..." and
+// every search text makes a list of its own, which kept for the whole run add up without end.
+export const CATALOGUE_LIFETIME_MS = 5 * 60 * 1000;
+
+export const modsListStoredReads = { ModsList: { schema: ModsListSchema, gcTime: CATALOGUE_LIFETIME_MS } };
 
 export interface ModsQuery {
   page: number;
@@ -95,6 +99,7 @@ export function modsListQuery(view: CatalogueView) {
     queryKey,
     queryFn: () => readModsList(request),
     staleTime: CATALOGUE_FRESH_MS,
+    gcTime: CATALOGUE_LIFETIME_MS,
     placeholderData: (previous, previousQuery) =>
       previousQuery && sameListButLonger(queryKey, previousQuery.queryKey) ? keepPreviousData(previous) : undefined,
   });
