@@ -1,9 +1,9 @@
-import { QueryClient } from '@tanstack/react-query';
+import { QueryClient, QueryObserver } from '@tanstack/react-query';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createQueryClient } from '../../frame/queryCache';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices } from '../../test/fakeServices';
-import { modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
+import { forgetShorterLists, modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
 
 afterEach(() => {
   removeFakeBridge();
@@ -70,5 +70,28 @@ describe('catalogue reads', () => {
     expect(kept()).toEqual([true, true, true]);
     vi.advanceTimersByTime(1);
     expect(kept()).toEqual([false, false, false]);
+  });
+
+  it('forgets the shorter lists of the same query that a longer answer holds, but the first page and those a view shows', () => {
+    const client = createQueryClient();
+    const key = (pageCount: number, search = '') => modsListKey(modsListRequest(view({ pageCount, search })));
+    const answer = { items: [], totalCount: 500 };
+    for (const pageCount of [1, 2, 3, 4, 5]) client.setQueryData(key(pageCount), answer);
+    client.setQueryData(key(2, 'ash'), answer);
+    const unobserve = new QueryObserver(client, { queryKey: key(3), enabled: false }).subscribe(() => {});
+
+    forgetShorterLists(client, key(5));
+    unobserve();
+
+    const kept = client
+      .getQueryCache()
+      .findAll({ queryKey: ['ModsList'] })
+      .map(({ queryKey }) => [queryKey[2], queryKey[6]]);
+    expect(kept).toEqual([
+      [24, ''],
+      [72, ''],
+      [120, ''],
+      [48, 'ash'],
+    ]);
   });
 });

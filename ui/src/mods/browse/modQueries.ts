@@ -1,4 +1,5 @@
-import { keepPreviousData, queryOptions, useQuery, type QueryKey } from '@tanstack/react-query';
+import { useEffect } from 'react';
+import { keepPreviousData, queryOptions, useQuery, useQueryClient, type QueryClient, type QueryKey } from '@tanstack/react-query';
 import * as v from 'valibot';
 import { communityUrl } from '../../community/endpoints';
 import { getJson } from '../../community/http';
@@ -105,4 +106,29 @@ export function modsListQuery(view: CatalogueView) {
   });
 }
 
-export const useModsList = (view: CatalogueView) => useQuery(modsListQuery(view));
+// A longer list's answer holds the items of the same list's shorter ones, which only a "Load More..."
+// back to their length would show again, and then with the shorter list's items while it loads: those
+// between the first page and `key`'s that no view shows are forgotten. The first page stays for a
+// player coming back to the tab.
+export function forgetShorterLists(client: QueryClient, key: QueryKey) {
+  const size = key[2] as number;
+  client.removeQueries({
+    queryKey: ['ModsList'],
+    predicate: (query) => {
+      const shorter = query.queryKey[2] as number;
+      return shorter > MODS_PAGE_SIZE && shorter < size && query.getObserversCount() === 0 && sameListButLonger(key, query.queryKey);
+    },
+  });
+}
+
+export function useModsList(view: CatalogueView) {
+  const client = useQueryClient();
+  const query = modsListQuery(view);
+  const list = useQuery(query);
+  const answered = list.isSuccess && !list.isPlaceholderData;
+  const keyText = JSON.stringify(query.queryKey);
+  useEffect(() => {
+    if (answered) forgetShorterLists(client, JSON.parse(keyText) as QueryKey);
+  }, [answered, client, keyText]);
+  return list;
+}
