@@ -110,7 +110,6 @@ try {
   const first = await memoryOfStartPage();
 
   step('the catalogue loaded and scrolled');
-  // The whole catalogue loaded and scrolled through.
   await click(driver, editionTab('Mods'));
   await waitFor('the browse view', async () => (await loadedItems(driver)) > 0, { limit: 30_000 });
   await loadCatalogue(driver, CATALOGUE);
@@ -169,11 +168,11 @@ try {
   step('page changes');
   for (let change = 0; change < PAGE_CHANGES; change++) await routes[change % routes.length]();
 
-  // An edition installed and uninstalled by clicks on its page.
+  step('installs and uninstalls of the edition');
+  // What the play button reads, without its icons; the button draws its face twice, once per layer.
   const face = () =>
     driver.executeScript("return document.querySelector('.play-button > button .button__base')?.textContent.trim() ?? null");
   const waitForFace = (text) => waitFor(`the play button to read ${text}`, async () => (await face()) === text, { limit: 60_000 });
-  step('installs and uninstalls of the edition');
   await click(driver, sidebarEntry('stable'));
   for (let install = 0; install < EDITION_INSTALLS; install++) {
     await waitForFace('Install');
@@ -186,7 +185,7 @@ try {
   }
 
   step('mods installed and removed');
-  // Mods installed from the catalogue and removed from the Installed view, one after another.
+  // Each from the catalogue, then removed from the Installed view.
   await mkdir(gameFolder, { recursive: true });
   await click(driver, editionTab('Mods'));
   const subTab = (name) => xpath(`//button[@role="tab"][starts-with(normalize-space(), "${name}")]`);
@@ -206,23 +205,21 @@ try {
     await click(driver, button('Remove', `//*[contains(@class, "installed-row")][@data-mod-id="${id}"]`));
     await waitFor(`${name} to go`, async () => !(await storedMods()).some((stored) => stored.id === id), { limit: 60_000 });
   }
-  await click(driver, subTab('Browse'));
-  await driver.executeScript('arguments[0].select()', await driver.findElement(search));
 
   step('the news articles');
-  // Every news article, opened from the start page's list.
-  await startPage();
-  while (await driver.executeScript("return !!document.querySelector('.news-list__more')")) {
-    await click(driver, css('.news-list__more'));
-  }
-  const articles = await driver.executeScript(
-    "return [...document.querySelectorAll('a.news-card')].map((card) => card.getAttribute('href'))",
-  );
-  for (const href of articles) {
+  // The start page with every news card, "Load More..." clicked until there is none.
+  async function everyNewsCard() {
     await startPage();
     while (await driver.executeScript("return !!document.querySelector('.news-list__more')")) {
       await click(driver, css('.news-list__more'));
     }
+  }
+  await everyNewsCard();
+  const articles = await driver.executeScript(
+    "return [...document.querySelectorAll('a.news-card')].map((card) => card.getAttribute('href'))",
+  );
+  for (const href of articles) {
+    await everyNewsCard();
     await click(driver, css(`a.news-card[href="${href}"]`));
     await toPath(href);
     await waitFor('its text', () => driver.executeScript("return !!document.querySelector('.news-article__body')"));
