@@ -2,38 +2,19 @@
 // from its first row to its last with 2,000 loaded items against the same with 24, and the same for the
 // Installed view with 500 mods against 10. Prints each ratio (long / short; at most 2 is the target).
 //   KORVASH_LAUNCHER=… KORVASH_COMMUNITY_SERVER=… node bench/mods_browse.mjs
-import { cp, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { demoFolder, startCommunityServer } from '../tests/e2e/support/community_server.mjs';
+import { startCommunityServer } from '../tests/e2e/support/community_server.mjs';
 import { startLauncher, waitFor } from '../tests/e2e/support/launcher.mjs';
 import { foldersFor } from '../tests/e2e/support/launcher_with_services.mjs';
+import { FRAME_LIMIT, inPage, loadCatalogue, loadedItems, scrollThrough, writeBigCatalogue } from './catalogue.mjs';
 
 const CATALOGUE = 2000;
 const INSTALLED = 500;
 const RUNS = 7;
 const SCROLL_STEPS = 30;
-// The most frames (about ten seconds) the page waits for rows to show or for the list to reach its end.
-const FRAME_LIMIT = 600;
-
-// The demo service with a catalogue of `CATALOGUE` mods, each with one small package.
-async function bigCatalogue(folder) {
-  await cp(demoFolder, folder, { recursive: true });
-  const mods = Array.from({ length: CATALOGUE }, (_, i) => ({
-    id: i + 1,
-    slug: `bench-mod-${i + 1}`,
-    name: `Bench Mod ${i + 1}`,
-    author: 'Bench',
-    createdAt: '2024-01-01T00:00:00Z',
-    updatedAt: '2024-01-02T00:00:00Z',
-    tagIds: [1 + (i % 6)],
-    images: [],
-    description: 'A mod of the benchmark.',
-    versions: [{ id: i + 1, version: '1.0.0', createdAt: '2024-01-01T00:00:00Z', downloadCount: i, package: 'lantern_light.k7z' }],
-  }));
-  await writeFile(join(folder, 'mods.json'), JSON.stringify(mods));
-}
 
 // The installed-mods record of `count` load-ordered mods of the stable edition.
 function installedMods(count) {
@@ -72,59 +53,17 @@ const SHOW = `
     done(performance.now() - start);
   })().catch((error) => done({ error: error.message }));`;
 
-// In the page: the content area scrolled from the top to the bottom in equal steps, each step drawn.
-const SCROLL = `
-  const [steps, rows, frameLimit, done] = arguments;
-  const frame = () => new Promise((next) => requestAnimationFrame(() => next()));
-  const area = document.getElementById('content');
-  (async () => {
-    area.scrollTop = 0;
-    await frame();
-    const start = performance.now();
-    const bottom = () => area.scrollHeight - area.clientHeight;
-    for (let step = 1; step <= steps; step++) {
-      area.scrollTop = (bottom() * step) / steps;
-      await frame();
-    }
-    // Rows measured as they are drawn can make the list longer than estimated: go on to its real end.
-    for (let frames = 0; area.scrollTop < bottom() - 1; frames++) {
-      if (frames === frameLimit) throw new Error('the list did not reach its end');
-      area.scrollTop = bottom();
-      await frame();
-    }
-    await frame();
-    const last = [...document.querySelectorAll(rows)].at(-1);
-    done({ time: performance.now() - start, last: last?.textContent ?? '' });
-  })().catch((error) => done({ error: error.message }));`;
-
-// Runs one of the scripts above in the page, failing as it fails.
-async function inPage(driver, script, ...args) {
-  const result = await driver.executeAsyncScript(script, ...args);
-  if (result?.error) throw new Error(result.error);
-  return result;
-}
-
 async function measure(driver, { tab, other, rows, lastRow }) {
   const shows = [];
   const scrolls = [];
   for (let run = 0; run < RUNS; run++) {
     await inPage(driver, SHOW, other, '.mods-tab', FRAME_LIMIT);
     shows.push(await inPage(driver, SHOW, tab, rows, FRAME_LIMIT));
-    const scrolled = await inPage(driver, SCROLL, SCROLL_STEPS, rows, FRAME_LIMIT);
+    const scrolled = await scrollThrough(driver, rows, SCROLL_STEPS);
     if (scrolled.last !== lastRow) throw new Error(`the last row drawn reads ${scrolled.last}, not ${lastRow}`);
     scrolls.push(scrolled.time);
   }
   return { show: median(shows), scroll: median(scrolls) };
-}
-
-const loaded = (driver) => driver.executeScript("return Number(document.querySelector('.browse__results')?.dataset.items ?? 0)");
-
-async function loadCatalogue(driver, count) {
-  while ((await loaded(driver)) < count) {
-    const before = await loaded(driver);
-    await driver.executeScript("[...document.querySelectorAll('button')].find((b) => b.textContent === 'Load More...').click()");
-    await waitFor('the next page', async () => (await loaded(driver)) > before, { limit: 30_000 });
-  }
 }
 
 async function session(service, mods, run) {
@@ -138,7 +77,7 @@ async function session(service, mods, run) {
       JSON.stringify({ state: { activeTab: 'mods', subTab: 'browse' }, version: 0 }),
     );
     await driver.executeScript("location.href = 'korvash://app/index.html'");
-    await waitFor('the browse view', async () => (await loaded(driver)) > 0, { limit: 30_000 });
+    await waitFor('the browse view', async () => (await loadedItems(driver)) > 0, { limit: 30_000 });
     return await run(driver);
   } finally {
     await launcher.close();
@@ -149,7 +88,7 @@ async function session(service, mods, run) {
 const data = await mkdtemp(join(tmpdir(), 'korvash-bench-catalogue-'));
 let service;
 try {
-  await bigCatalogue(data);
+  await writeBigCatalogue(data, CATALOGUE);
   service = await startCommunityServer({ dataFolder: data });
   const browse = (items) =>
     session(service, 10, async (driver) => {

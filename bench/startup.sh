@@ -16,6 +16,7 @@ export LC_ALL=C # a dot in $EPOCHREALTIME and in the figures
 
 source "$(dirname "$0")/build_targets.sh"
 source "$(dirname "$0")/waiting.sh"
+source "$(dirname "$0")/tree_memory.sh"
 build_app_targets korvash-launcher bench_bare_web_view
 launcher=$(realpath "$build/src/main/korvash-launcher")
 bare=$(realpath "$build/bench/bench_bare_web_view")
@@ -45,38 +46,6 @@ display=:$(cat "$work/display")
 dbus-run-session -- sh -c 'echo "$$ $DBUS_SESSION_BUS_ADDRESS"; exec sleep infinity' >"$work/bus" 2>/dev/null &
 wait_until "the session bus" 60 grep -q . "$work/bus"
 read -r session bus_address <"$work/bus"
-
-tree_pids() { # <pid>: the pid and all its descendants, whichever thread started them
-  local child
-  echo "$1"
-  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do tree_pids "$child"; done
-}
-
-# Sets `pids` to the tree of the running program and `memory` to "<PSS> <anonymous PSS> <RSS>" in KiB,
-# summed over it, once the start page's memory has settled: sampled every half second from two seconds
-# after the page is ready until the anonymous part (which other programs on the machine do not share)
-# stays within 2 % for two seconds, for at most 30 s.
-settled_memory() {
-  local samples=() tries low high sample
-  sleep 2
-  for ((tries = 0; tries < 60; tries++)); do
-    mapfile -t pids < <(tree_pids "$program")
-    memory=$(for pid in "${pids[@]}"; do cat /proc/"$pid"/smaps_rollup 2>/dev/null; done |
-      awk '$1 == "Pss:" { pss += $2 } $1 == "Pss_Anon:" || $1 == "Pss_Shmem:" { own += $2 } $1 == "Rss:" { rss += $2 }
-        END { print pss + 0, own + 0, rss + 0 }')
-    read -r _ sample _ <<<"$memory"
-    samples+=("$sample")
-    if ((${#samples[@]} >= 5)); then
-      low=${samples[-1]} high=${samples[-1]}
-      for sample in "${samples[@]: -5}"; do
-        ((sample < low)) && low=$sample
-        ((sample > high)) && high=$sample
-      done
-      (((high - low) * 50 <= high)) && return
-    fi
-    sleep 0.5
-  done
-}
 
 # <epoch seconds> <log> <words before " at <ms since the epoch>">: milliseconds from the start to then
 logged_after() {
@@ -110,7 +79,7 @@ measure() {
     grep -q "$words" "$run/log" || { echo "$name logged no \"$words\":" >&2; cat "$run/log" >&2; return 1; }
   done
   local pids memory
-  settled_memory
+  settled_memory "$program"
   local processes
   processes=$(for pid in "${pids[@]}"; do cat /proc/"$pid"/comm 2>/dev/null; done | sort | paste -sd,)
   end_processes "$program"

@@ -42,9 +42,11 @@ const settledScript = `const element = arguments[0];
 export async function click(driver, locator) {
   await waitFor(`${locator} to be there, usable and clicked`, async () => {
     const [element] = await driver.findElements(locator);
-    if (!element || !(await element.isEnabled())) return false;
-    if (!(await driver.executeScript(settledScript, element))) return false;
+    if (!element) return false;
     try {
+      // The element found may be drawn anew before it is looked at: then it is found again.
+      if (!(await element.isEnabled())) return false;
+      if (!(await driver.executeScript(settledScript, element))) return false;
       await driver.executeScript("arguments[0].scrollIntoView({ block: 'nearest' })", element);
       await element.click();
       return true;

@@ -147,6 +147,7 @@ describe('the persisted cache of remote reads', () => {
   it.each([
     ['a news article', ['NewsArticle', 1], ARTICLE, HOUR],
     ['a changelog', ['Changelog', 'stable'], 'v1', 10 * 60 * 1000],
+    ['a catalogue page', ['ModsList', 1, 24, 'downloads', true, [], ''], { items: [], totalCount: 0 }, 5 * 60 * 1000],
   ])('forgets a restored %s that no view uses after its own lifetime', async (_, queryKey, data, lifetime) => {
     const client = await restoredClient(storedCopy(NOW - HOUR, [{ queryKey, data, readAt: NOW - HOUR }]));
     expect(client.getQueryData(queryKey)).toStrictEqual(data);

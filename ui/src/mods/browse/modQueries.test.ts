@@ -1,10 +1,14 @@
-import { QueryClient } from '@tanstack/react-query';
-import { afterEach, describe, expect, it } from 'vitest';
+import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createQueryClient } from '../../frame/queryCache';
 import { removeFakeBridge } from '../../test/fakeBridge';
 import { installFakeServices } from '../../test/fakeServices';
-import { modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
+import { forgetShorterLists, modsListKey, modsListQuery, modsListRequest, type CatalogueView } from './modQueries';
 
-afterEach(removeFakeBridge);
+afterEach(() => {
+  removeFakeBridge();
+  vi.useRealTimers();
+});
 
 const view = (changes: Partial<CatalogueView> = {}): CatalogueView => ({
   pageCount: 1,
@@ -50,5 +54,44 @@ describe('catalogue reads', () => {
 
   it('keeps an answer fresh for 5 minutes', () => {
     expect(modsListQuery(view()).staleTime).toBe(5 * 60 * 1000);
+  });
+
+  it('forgets the lists that no view shows after 5 minutes, so those "Load More..." leaves behind do not pile up', async () => {
+    const page = (size: number) => `GET /api/mods?page=1&pageSize=${size}&sortBy=downloads&sortDesc=true`;
+    const answer = { items: [], totalCount: 100 };
+    installFakeServices({ [page(24)]: { body: answer }, [page(48)]: { body: answer }, [page(72)]: { body: answer } });
+    vi.useFakeTimers();
+    const client = createQueryClient();
+    const views = [1, 2, 3].map((pageCount) => view({ pageCount }));
+    for (const shown of views) await client.prefetchQuery(modsListQuery(shown));
+    const kept = () => views.map((shown) => client.getQueryData(modsListQuery(shown).queryKey) !== undefined);
+
+    vi.advanceTimersByTime(5 * 60 * 1000 - 1);
+    expect(kept()).toEqual([true, true, true]);
+    vi.advanceTimersByTime(1);
+    expect(kept()).toEqual([false, false, false]);
+  });
+
+  it('forgets the shorter lists of the same query that a longer answer holds, but the first page and those a view shows', () => {
+    const client = createQueryClient();
+    const key = (pageCount: number, search = '') => modsListKey(modsListRequest(view({ pageCount, search })));
+    const answer = { items: [], totalCount: 500 };
+    for (const pageCount of [1, 2, 3, 4, 5]) client.setQueryData(key(pageCount), answer);
+    client.setQueryData(key(2, 'ash'), answer);
+    const unobserve = new QueryObserver(client, { queryKey: key(3), enabled: false }).subscribe(() => {});
+
+    forgetShorterLists(client, key(5));
+    unobserve();
+
+    const kept = client
+      .getQueryCache()
+      .findAll({ queryKey: ['ModsList'] })
+      .map(({ queryKey }) => [queryKey[2], queryKey[6]]);
+    expect(kept).toEqual([
+      [24, ''],
+      [72, ''],
+      [120, ''],
+      [48, 'ash'],
+    ]);
   });
 });

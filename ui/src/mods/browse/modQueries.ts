@@ -1,4 +1,5 @@
-import { keepPreviousData, queryOptions, useQuery, type QueryKey } from '@tanstack/react-query';
+import { useEffect } from 'react';
+import { keepPreviousData, queryOptions, useQuery, useQueryClient, type QueryClient, type QueryKey } from '@tanstack/react-query';
 import * as v from 'valibot';
 import { communityUrl } from '../../community/endpoints';
 import { getJson } from '../../community/http';
@@ -31,7 +32,11 @@ export const ModsListSchema = v.object({
 });
 export type ModsList = v.InferOutput<typeof ModsListSchema>;
 
-export const modsListStoredReads = { ModsList: { schema: ModsListSchema } };
+// An answer no view shows is forgotten once it would be read again anyway: every "Load More..." and
+// every search text makes a list of its own, which kept for the whole run add up without end.
+export const CATALOGUE_LIFETIME_MS = 5 * 60 * 1000;
+
+export const modsListStoredReads = { ModsList: { schema: ModsListSchema, gcTime: CATALOGUE_LIFETIME_MS } };
 
 export interface ModsQuery {
   page: number;
@@ -95,9 +100,35 @@ export function modsListQuery(view: CatalogueView) {
     queryKey,
     queryFn: () => readModsList(request),
     staleTime: CATALOGUE_FRESH_MS,
+    gcTime: CATALOGUE_LIFETIME_MS,
     placeholderData: (previous, previousQuery) =>
       previousQuery && sameListButLonger(queryKey, previousQuery.queryKey) ? keepPreviousData(previous) : undefined,
   });
 }
 
-export const useModsList = (view: CatalogueView) => useQuery(modsListQuery(view));
+// A longer list's answer holds the items of the same list's shorter ones, which only a "Load More..."
+// back to their length would show again, and then with the shorter list's items while it loads: those
+// between the first page and `key`'s that no view shows are forgotten. The first page stays for a
+// player coming back to the tab.
+export function forgetShorterLists(client: QueryClient, key: QueryKey) {
+  const size = key[2] as number;
+  client.removeQueries({
+    queryKey: ['ModsList'],
+    predicate: (query) => {
+      const shorter = query.queryKey[2] as number;
+      return shorter > MODS_PAGE_SIZE && shorter < size && query.getObserversCount() === 0 && sameListButLonger(key, query.queryKey);
+    },
+  });
+}
+
+export function useModsList(view: CatalogueView) {
+  const client = useQueryClient();
+  const query = modsListQuery(view);
+  const list = useQuery(query);
+  const answered = list.isSuccess && !list.isPlaceholderData;
+  const keyText = JSON.stringify(query.queryKey);
+  useEffect(() => {
+    if (answered) forgetShorterLists(client, JSON.parse(keyText) as QueryKey);
+  }, [answered, client, keyText]);
+  return list;
+}
