@@ -49,14 +49,35 @@ void guarded(std::string_view what, Action&& action) {
   }
 }
 
+// When the web process gives its memory back. By default WebKit sets its limit from the machine's
+// memory, so on most machines it never acts: a page that once held a long catalogue, or many pictures,
+// keeps that peak for as long as the launcher runs in the tray. Over a third of 200 MB the process frees
+// its caches and collects now and then, over half it does so at once. It is never ended for its memory.
+struct MemoryPressure {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+
+  MemoryPressure() {
+    webkit_memory_pressure_settings_set_memory_limit(settings, 200);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.33);
+    webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 10);
+  }
+  MemoryPressure(const MemoryPressure&) = delete;
+  MemoryPressure& operator=(const MemoryPressure&) = delete;
+  ~MemoryPressure() { webkit_memory_pressure_settings_free(settings); }
+};
+
 // Web storage of the page (its local storage above all) lives in the program's data folder.
 platform::GObjectPtr<WebKitWebContext> new_web_context(std::string_view app_id) {
   auto data = platform::local_app_data_dir();
   const std::string folder = data ? (*data / app_id / "webview").string() : std::string();
+  MemoryPressure pressure;
   platform::GObjectPtr<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", data ? folder.c_str() : nullptr, nullptr));
   platform::GObjectPtr<WebKitWebContext> context(
-      webkit_web_context_new_with_website_data_manager(storage.get()));
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", storage.get(),
+                                      "memory-pressure-settings", pressure.settings, nullptr)));
   // The pages come from memory: a disk cache would only copy them.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return context;
