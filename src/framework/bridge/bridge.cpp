@@ -14,7 +14,11 @@ namespace korvash::framework {
 namespace {
 
 // One frame of the display: the page cannot show events any faster.
-constexpr gint64 event_interval_us = 16'000;
+constexpr gint64 frame_interval_us = 16'000;
+// Progress alone waits longer. Each batch the page takes costs its web process a script, a render and,
+// drawing without a GPU, a repaint of the progress; ten steps a second read as smoothly as sixty, and a
+// step's newest record says all the earlier ones said.
+constexpr gint64 progress_interval_us = 100'000;
 
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
   platform::GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
@@ -147,10 +151,16 @@ void Bridge::complete(std::uint64_t id, const std::string& reply_text) {
 
 void Bridge::deliver_event(PageEvent event) {
   waiting_events_.add(std::move(event));
-  if (flush_source_ != 0) return;
-  // The events that the main thread hands over in one go leave in one batch, the next frame's batch
-  // no earlier than a frame after the last.
-  const gint64 wait_us = last_flush_us_ + event_interval_us - g_get_monotonic_time();
+  // The events that the main thread hands over in one go leave in one batch, the next batch no earlier
+  // than an interval after the last: a frame, or longer while only progress waits.
+  const gint64 interval_us = waiting_events_.progress_only() ? progress_interval_us : frame_interval_us;
+  const gint64 due_us = last_flush_us_ + interval_us;
+  if (flush_source_ != 0) {
+    if (due_us >= flush_due_us_) return;
+    g_source_remove(std::exchange(flush_source_, 0));
+  }
+  flush_due_us_ = due_us;
+  const gint64 wait_us = due_us - g_get_monotonic_time();
   const guint wait_ms = wait_us > 0 ? static_cast<guint>((wait_us + 999) / 1000) : 0;
   flush_source_ = g_timeout_add(wait_ms, &Bridge::on_flush_due, this);
 }

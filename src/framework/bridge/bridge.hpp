@@ -34,8 +34,8 @@ class Bridge {
 
   void attach(WebKitWebView* view);
   // Runs an event's dispatch script in the page, if it is one of ours. Events are handed over in
-  // batches, at most one batch a frame, so a flood of progress costs the page one script a frame; a
-  // reply waits for the events sent before it.
+  // batches, at most one a frame, and while only progress waits at most ten a second, so a flood of
+  // progress costs the page one script a tenth of a second; a reply waits for the events sent before it.
   void deliver_event(PageEvent event);
 
  private:
@@ -64,6 +64,7 @@ class Bridge {
   EventBatch waiting_events_;
   guint flush_source_ = 0;
   gint64 last_flush_us_ = 0;
+  gint64 flush_due_us_ = 0;
 };
 
 }  // namespace korvash::framework

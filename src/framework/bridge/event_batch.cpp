@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "framework/bridge/bridge_codec.hpp"
 #include "utils/progress_info.hpp"
 
@@ -20,6 +22,10 @@ void EventBatch::add(PageEvent event) {
     events_.back() = std::move(event);
   else
     events_.push_back(std::move(event));
+}
+
+bool EventBatch::progress_only() const {
+  return std::ranges::all_of(events_, [](const PageEvent& event) { return !event.merge_key.empty(); });
 }
 
 std::string EventBatch::take_script() {

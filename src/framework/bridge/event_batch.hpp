@@ -25,6 +25,8 @@ class EventBatch {
   // Replaces the last waiting event when both have the same key; what came before stays as it was.
   void add(PageEvent event);
   bool empty() const { return events_.empty(); }
+  // Whether every waiting event is progress that a newer record may replace, so none is in a hurry.
+  bool progress_only() const;
   // The waiting events' scripts in order, as one script; the batch is then empty.
   std::string take_script();
 

@@ -87,5 +87,22 @@ TEST(EventBatch, TakingTheScriptEmptiesTheBatch) {
   EXPECT_EQ(batch.take_script(), event_dispatch_script("progress_info", progress("downloading", 10, 2)));
 }
 
+TEST(EventBatch, OnlyABatchOfReplaceableProgressIsInNoHurry) {
+  const struct {
+    std::vector<Event> events;
+    bool progress_only;
+  } cases[] = {
+      {{{"progress_info", progress("downloading", 10, 1)}, {"progress_info", progress("installing", 0, 0)}}, true},
+      {{{"progress_info", progress("downloading", 10, 1)}, {"game-exited", "beta"}}, false},
+      {{{"tray-play", "beta"}, {"progress_info", progress("downloading", 10, 1)}}, false},
+      {{{"progress_info", ordered_json{{"current", 1}}}}, false},
+  };
+  for (const auto& [events, progress_only] : cases) {
+    EventBatch batch;
+    for (const Event& event : events) batch.add(page_event(event.name, event.payload));
+    EXPECT_EQ(batch.progress_only(), progress_only) << scripts_of(events);
+  }
+}
+
 }  // namespace
 }  // namespace korvash::framework
