@@ -19,6 +19,7 @@
 #include "main/service_urls.hpp"
 #include "core/services.hpp"
 #include "main/shell_handlers.hpp"
+#include "platform/large_blocks.hpp"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "{}\n", services.error());
     return 2;
   }
+  korvash::platform::return_large_blocks_when_freed();
   const auto options = args | std::views::drop(1);
   const bool automation = std::ranges::find(options, "--automation") != options.end();
 
