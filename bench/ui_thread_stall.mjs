@@ -3,6 +3,7 @@
 // answers, in this build (KORVASH_LAUNCHER) and in the program whose file commands ran on the
 // user-interface thread (KORVASH_BENCH_IN_PLACE_LAUNCHER), taking turns, and prints the worst gaps and
 // the median times. The files come from KORVASH_BENCH_FILES. Run by bench/ui_thread_stall.sh.
+import { execFileSync } from 'node:child_process';
 import { link, mkdir, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 
@@ -10,7 +11,7 @@ import { startFrames, stopFrames } from '../tests/e2e/support/frames.mjs';
 import { startLauncher, userFolders } from '../tests/e2e/support/launcher.mjs';
 import { overlayGone } from '../tests/e2e/support/page.mjs';
 
-const rounds = 3;
+const rounds = 5;
 const profile = 'latest';
 const files = process.env.KORVASH_BENCH_FILES;
 const programs = { worker: process.env.KORVASH_LAUNCHER, 'in place': process.env.KORVASH_BENCH_IN_PLACE_LAUNCHER };
@@ -82,6 +83,8 @@ async function runAll(binary) {
     const results = {};
     for (const command of commands) {
       await command.prepare(places);
+      // What the command before wrote goes to the disk first, so its write-back does not slow this one.
+      execFileSync('sync');
       results[command.name] = await measure(driver, command);
     }
     return results;
