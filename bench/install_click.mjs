@@ -11,8 +11,9 @@ import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launch
 import { overlayGone } from '../tests/e2e/support/page.mjs';
 
 const rounds = 3;
-// KORVASH_BENCH_ANIMATIONS=off: every animation and transition of the page switched off by a style
-// sheet the benchmark adds, so the cost of the progress steps themselves shows apart from the spinners.
+// KORVASH_BENCH_ANIMATIONS=off: every animation and transition of the page switched off, and the
+// spinners (turned by the page's script) held still, by a style sheet the benchmark adds, so the cost
+// of the progress steps themselves shows apart from the spinners.
 const animationsOff = process.env.KORVASH_BENCH_ANIMATIONS === 'off';
 const archiveBytes = Number(process.env.KORVASH_BENCH_ARCHIVE_BYTES);
 const base = process.env.KORVASH_DISTRIBUTION_URL;
@@ -73,7 +74,8 @@ async function switchAnimationsOff() {
   // The page admits only style elements that carry its nonce.
   await driver.executeScript(`const sheet = document.createElement('style');
     sheet.nonce = document.querySelector('meta[name="style-nonce"]').content;
-    sheet.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
+    sheet.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }' +
+      '.spinner { transform: none !important; }';
     document.head.append(sheet);
     if (!sheet.sheet) throw new Error('The page refused the style sheet that switches animations off.');`);
 }
@@ -98,9 +100,11 @@ async function clickInstall() {
   await driver.executeScript(`
     const bench = (window.__bench = { start: 0, end: 0, frames: new Set() });
     // The frames in which the page changed something, told by the time of each change: a loop of
-    // animation frames to count them would itself make the page draw every frame.
-    new MutationObserver(() => {
-      if (!bench.start || bench.end) return;
+    // animation frames to count them would itself make the page draw every frame. A spinner's turn is
+    // no progress redraw.
+    const turnOnly = (record) => record.attributeName === 'style' && record.target.classList.contains('spinner');
+    new MutationObserver((records) => {
+      if (!bench.start || bench.end || records.every(turnOnly)) return;
       bench.frames.add(Math.floor(performance.now() / (1000 / 60)));
       if (document.querySelector(arguments[0])?.textContent.trim() === 'Play') bench.end = performance.now();
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });

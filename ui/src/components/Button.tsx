@@ -1,4 +1,5 @@
 import type { CSSProperties, MouseEventHandler, ReactNode } from 'react';
+import { SpinnerGroup } from './Spinner';
 import { useElementWidth } from './useElementWidth';
 import './Button.css';
 
@@ -66,14 +67,16 @@ export function Button({
       onMouseEnter={onMouseEnter}
       onMouseLeave={onMouseLeave}
     >
-      <span className="button__layer button__base">{children}</span>
-      <span
-        className={`button__layer button__fill ${colourClass[colour]}`}
-        style={{ clipPath: fillClip(progress, measured) }}
-        aria-hidden="true"
-      >
-        {children}
-      </span>
+      <SpinnerGroup>
+        <span className="button__layer button__base">{children}</span>
+        <span
+          className={`button__layer button__fill ${colourClass[colour]}`}
+          style={{ clipPath: fillClip(progress, measured) }}
+          aria-hidden="true"
+        >
+          {children}
+        </span>
+      </SpinnerGroup>
     </button>
   );
 }

@@ -1,7 +1,19 @@
-import type { CSSProperties } from 'react';
+import { createContext, useContext, useLayoutEffect, useRef, type CSSProperties, type ReactNode } from 'react';
+import { keepTurning } from './spinnerClock';
 import './Spinner.css';
 
+// The spinners inside a `SpinnerGroup` stand in one place and turn together.
+const SpinnerGroupContext = createContext<object | undefined>(undefined);
+
+export function SpinnerGroup({ children }: { children: ReactNode }) {
+  const group = useRef({}).current;
+  return <SpinnerGroupContext.Provider value={group}>{children}</SpinnerGroupContext.Provider>;
+}
+
 export function Spinner({ size = 16, color = 'currentColor' }: { size?: number; color?: string }) {
+  const ref = useRef<HTMLSpanElement>(null);
+  const group = useContext(SpinnerGroupContext);
+  useLayoutEffect(() => keepTurning(ref.current!, group), [group]);
   const style = { width: size, height: size, '--spinner-colour': color } as CSSProperties;
-  return <span className="spinner" style={style} role="progressbar" aria-label="Loading" />;
+  return <span ref={ref} className="spinner" style={style} role="progressbar" aria-label="Loading" />;
 }
