@@ -11,9 +11,10 @@ import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launch
 import { overlayGone } from '../tests/e2e/support/page.mjs';
 
 const rounds = 3;
-// KORVASH_BENCH_ANIMATIONS=off: every animation and transition of the page switched off, and the
-// spinners (turned by the page's script) held still, by a style sheet the benchmark adds, so the cost
-// of the progress steps themselves shows apart from the spinners.
+// KORVASH_BENCH_ANIMATIONS=off: every animation and transition of the page switched off by a style
+// sheet the benchmark adds, and the spinners, which the page's script turns in animation frames, held
+// still by giving the page no animation frames, so the cost of the progress steps themselves shows
+// apart from the spinners.
 const animationsOff = process.env.KORVASH_BENCH_ANIMATIONS === 'off';
 const archiveBytes = Number(process.env.KORVASH_BENCH_ARCHIVE_BYTES);
 const base = process.env.KORVASH_DISTRIBUTION_URL;
@@ -74,10 +75,10 @@ async function switchAnimationsOff() {
   // The page admits only style elements that carry its nonce.
   await driver.executeScript(`const sheet = document.createElement('style');
     sheet.nonce = document.querySelector('meta[name="style-nonce"]').content;
-    sheet.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }' +
-      '.spinner { transform: none !important; }';
+    sheet.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
     document.head.append(sheet);
-    if (!sheet.sheet) throw new Error('The page refused the style sheet that switches animations off.');`);
+    if (!sheet.sheet) throw new Error('The page refused the style sheet that switches animations off.');
+    window.requestAnimationFrame = () => 0;`);
 }
 
 // Seconds of `download_and_install` alone, timed by the page.
@@ -136,10 +137,14 @@ try {
   await invokeOk('set_profile_location', { profile: 'latest', path: join(folders.root, 'Games', 'Korvash CE') });
   const bridge = [];
   const clicked = [];
+  // Each install starts once what the one before wrote is on the disk, so its write-back slows neither.
+  const settled = () => execFileSync('sync');
   for (let round = 0; round < rounds; round++) {
+    settled();
     bridge.push(await bridgeInstall());
     await invokeOk('uninstall', { ...edition, manifestUrl });
     await freshPage();
+    settled();
     clicked.push(await clickInstall());
     await invokeOk('uninstall', { ...edition, manifestUrl });
     await freshPage();
