@@ -1,12 +1,14 @@
-import { createContext, useContext, useLayoutEffect, useRef, type CSSProperties, type ReactNode } from 'react';
+import { createContext, useContext, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { keepTurning } from './spinnerClock';
 import './Spinner.css';
 
-// The spinners inside a `SpinnerGroup` stand in one place and turn together.
+// The spinners inside a `SpinnerGroup` turn in the same frames. Only spinners drawn in one place belong
+// in one group, as a button's two faces draw one content: a frame that turns spinners apart repaints
+// the rectangle around them.
 const SpinnerGroupContext = createContext<object | undefined>(undefined);
 
 export function SpinnerGroup({ children }: { children: ReactNode }) {
-  const group = useRef({}).current;
+  const [group] = useState(() => ({}));
   return <SpinnerGroupContext.Provider value={group}>{children}</SpinnerGroupContext.Provider>;
 }
 
