@@ -12,9 +12,9 @@ import { overlayGone } from '../tests/e2e/support/page.mjs';
 
 const rounds = 3;
 // KORVASH_BENCH_ANIMATIONS=off: every animation and transition of the page switched off by a style
-// sheet the benchmark adds, and the spinners, which the page's script turns in animation frames, held
-// still by giving the page no animation frames, so the cost of the progress steps themselves shows
-// apart from the spinners.
+// sheet the benchmark adds, and what the page's script moves in animation frames (the spinners, the
+// progress fill's ease) held to where it ends, so the cost of the progress steps themselves shows apart
+// from the spinners.
 const animationsOff = process.env.KORVASH_BENCH_ANIMATIONS === 'off';
 const archiveBytes = Number(process.env.KORVASH_BENCH_ARCHIVE_BYTES);
 const base = process.env.KORVASH_DISTRIBUTION_URL;
@@ -78,7 +78,10 @@ async function switchAnimationsOff() {
     sheet.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
     document.head.append(sheet);
     if (!sheet.sheet) throw new Error('The page refused the style sheet that switches animations off.');
-    window.requestAnimationFrame = () => 0;`);
+    // A frame every 100 ms, telling a time on a whole turn of the spinners and past the end of any ease:
+    // the spinners stand still, and the fill's ease ends in the first frame after its step.
+    window.requestAnimationFrame = (callback) =>
+      setTimeout(() => callback(Math.ceil((performance.now() + 300) / 800) * 800), 100);`);
 }
 
 // Seconds of `download_and_install` alone, timed by the page.

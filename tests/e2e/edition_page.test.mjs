@@ -8,6 +8,7 @@ import { existsSync } from 'node:fs';
 import { mkdir, readFile, stat, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import { By } from 'selenium-webdriver';
 
 import { serveEdition } from './support/dist_server.mjs';
@@ -135,7 +136,8 @@ test('the first install asks for the folder, installs the edition into a folder 
 
   await transfer.reachedNow();
   await waitForFace(/^50% \(.+\)$/);
-  assert.deepEqual(await fill(), { colour: 'yellow', shown: 50 });
+  // The fill eases to the step's edge over 0.3 s.
+  await waitFor('the fill at 50 %', async () => isDeepStrictEqual(await fill(), { colour: 'yellow', shown: 50 }));
   assert.equal(
     await driver().executeScript("return document.querySelector('a.edition-entry[href=\"/K7/stable\"] .edition-badge')?.dataset.status"),
     'downloading',

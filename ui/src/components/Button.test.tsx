@@ -2,8 +2,9 @@
 import { readFileSync } from 'node:fs';
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { Button, ButtonColor, fillClip } from './Button';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { Button, ButtonColor, fillEdge } from './Button';
+import { clipOf, ease } from './easedClip';
 
 // The button as the page draws it: with the launcher's palette and the button's own style sheet.
 beforeAll(() => {
@@ -38,6 +39,12 @@ function layOutButtons(width: number) {
     );
 }
 
+// Frames run when the test says: each `frame(now)` runs the callbacks asked for since the last one.
+const pending: FrameRequestCallback[] = [];
+const frame = (now: number) => pending.splice(0).forEach((callback) => callback(now));
+beforeEach(() => {
+  vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => pending.push(callback));
+});
 afterEach(() => {
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
@@ -45,19 +52,19 @@ afterEach(() => {
 
 describe('Button', () => {
   it.each<[number | undefined, string]>([
-    [undefined, 'inset(0 0 0 0)'],
-    [0, 'inset(0 0 0 0)'],
+    [undefined, 'inset(0 0% 0 0)'],
+    [0, 'inset(0 0% 0 0)'],
     [40, 'inset(0 60% 0 0)'],
     [100, 'inset(0 0% 0 0)'],
     [140, 'inset(0 0% 0 0)'],
     [-5, 'inset(0 100% 0 0)'],
   ])('progress %s clips the coloured layer to %s', (progress, clip) => {
-    expect(fillClip(progress)).toBe(clip);
+    expect(clipOf(fillEdge(progress))).toBe(clip);
   });
 
   it.each<[number | undefined, number, string]>([
-    [undefined, 276, 'inset(0 0 0 0)'],
-    [0, 276, 'inset(0 0 0 0)'],
+    [undefined, 276, 'inset(0 0% 0 0)'],
+    [0, 276, 'inset(0 0% 0 0)'],
     [40, 276, 'inset(0 166px 0 0)'],
     [50.1, 276, 'inset(0 138px 0 0)'],
     [50.2, 276, 'inset(0 137px 0 0)'],
@@ -65,7 +72,7 @@ describe('Button', () => {
     [140, 276, 'inset(0 0px 0 0)'],
     [-5, 276.5, 'inset(0 277px 0 0)'],
   ])('progress %s on a button %s px wide clips at the whole pixel: %s', (progress, width, clip) => {
-    expect(fillClip(progress, width)).toBe(clip);
+    expect(clipOf(fillEdge(progress, width))).toBe(clip);
   });
 
   it('shows its colour over the left 40 % at progress 40, over the dark base', () => {
@@ -157,9 +164,42 @@ describe('Button', () => {
     expect(changes).toStrictEqual([]);
 
     rerender(face(50.2));
+    frame(performance.now() + 300);
     expect(fill.style.clipPath).toBe('inset(0 137px 0 0)');
     act(() => resize(400));
+    frame(performance.now() + 300);
     expect(fill.style.clipPath).toBe('inset(0 199px 0 0)');
     watcher.disconnect();
+  });
+
+  it.each([
+    [0, 0],
+    [0.25, 0.4085],
+    [0.5, 0.8024],
+    [0.75, 0.9604],
+    [1, 1],
+  ])("eases its clip as CSS's ease does: at %s of the time, %s of the way", (time, way) => {
+    expect(ease(time)).toBeCloseTo(way, 3);
+  });
+
+  it('moves its clip to a new edge over 0.3 s, from where it stands when the edge moves again', () => {
+    layOutButtons(200);
+    const face = (progress: number) => <Button progress={progress}>Go</Button>;
+    const { rerender } = render(face(50));
+    const fill = screen.getByRole('button').children[1] as HTMLElement;
+    expect(fill.style.clipPath).toBe('inset(0 100px 0 0)');
+    const start = performance.now();
+    rerender(face(100));
+    frame(start + 150);
+    // Half the time, 80 % of the way (and the start a little before `start`, so a little more).
+    const halfway = Number(fill.style.clipPath.match(/inset\(0 ([\d.]+)px/)![1]);
+    expect(halfway).toBeGreaterThan(15);
+    expect(halfway).toBeLessThan(22);
+    rerender(face(0.5));
+    frame(performance.now() + 300);
+    expect(fill.style.clipPath).toBe('inset(0 199px 0 0)');
+    expect(pending).toHaveLength(1);
+    frame(performance.now() + 400);
+    expect(pending).toHaveLength(0);
   });
 });

@@ -1,5 +1,6 @@
-import type { CSSProperties, MouseEventHandler, ReactNode } from 'react';
-import { SpinnerGroup } from './Spinner';
+import { useRef, useState, type CSSProperties, type MouseEventHandler, type ReactNode } from 'react';
+import { useEasedClip, type Edge } from './easedClip';
+import { SpinnerPlace } from './Spinner';
 import { useElementWidth } from './useElementWidth';
 import './Button.css';
 
@@ -19,11 +20,11 @@ const colourClass: Record<ButtonColor, string> = {
 // The coloured layer shows over the leftmost `progress` percent; no progress (or 0) covers it all.
 // Once the button's width is known the edge stands on its whole pixels: a step too small to move it a
 // pixel then leaves the clip as it is, and does not restart the clip's ease.
-export function fillClip(progress: number | undefined, width?: number): string {
-  if (!progress) return 'inset(0 0 0 0)';
+export function fillEdge(progress: number | undefined, width?: number): Edge {
+  if (!progress) return { hidden: 0, unit: '%' };
   const hidden = 100 - Math.min(100, Math.max(0, progress));
-  if (!width) return `inset(0 ${hidden}% 0 0)`;
-  return `inset(0 ${Math.round((width * hidden) / 100)}px 0 0)`;
+  if (!width) return { hidden, unit: '%' };
+  return { hidden: Math.round((width * hidden) / 100), unit: 'px' };
 }
 
 interface ButtonProps {
@@ -56,6 +57,10 @@ export function Button({
   children,
 }: ButtonProps) {
   const { ref, width: measured } = useElementWidth<HTMLButtonElement>(!!progress);
+  // The button's content and its fill's ease move in the frames of one place.
+  const [place] = useState(() => ({}));
+  const fill = useRef<HTMLSpanElement>(null);
+  useEasedClip(fill, place, fillEdge(progress, measured), measured);
   return (
     <button
       ref={ref}
@@ -67,16 +72,12 @@ export function Button({
       onMouseEnter={onMouseEnter}
       onMouseLeave={onMouseLeave}
     >
-      <SpinnerGroup>
+      <SpinnerPlace place={place}>
         <span className="button__layer button__base">{children}</span>
-        <span
-          className={`button__layer button__fill ${colourClass[colour]}`}
-          style={{ clipPath: fillClip(progress, measured) }}
-          aria-hidden="true"
-        >
+        <span ref={fill} className={`button__layer button__fill ${colourClass[colour]}`} aria-hidden="true">
           {children}
         </span>
-      </SpinnerGroup>
+      </SpinnerPlace>
     </button>
   );
 }

@@ -1,8 +1,7 @@
 import { render } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { Button } from './Button';
-import { Spinner } from './Spinner';
-import { angleAt } from './spinnerClock';
+import { angleAt, Spinner } from './Spinner';
 
 // Frames run when the test says: each `frame(now)` runs the callbacks asked for since the last one.
 const pending: FrameRequestCallback[] = [];
@@ -15,7 +14,7 @@ afterEach(() => frame(0));
 const turns = (container: HTMLElement) =>
   [...container.querySelectorAll<HTMLElement>('.spinner')].map((spinner) => spinner.style.transform);
 
-describe('spinner clock', () => {
+describe('the motion clock, with spinners', () => {
   it('turns once every 0.8 s', () => {
     expect([0, 200, 400, 600, 800, 1000].map(angleAt)).toEqual(
       [0, 90, 180, 270, 0, 90].map((degrees) => `rotate(${degrees}.0deg)`),
