@@ -7,7 +7,7 @@ import { join, resolve } from 'node:path';
 import { Builder } from 'selenium-webdriver';
 
 import { listeningPort } from './listening_port.mjs';
-import { alive, end, endAll, ended, run, runningNow, start, waitFor } from './processes.mjs';
+import { alive, end, endAll, ended, run, runningNow, signal, start, waitFor } from './processes.mjs';
 import { mainWindows, rootProperty } from './x11.mjs';
 
 // The name the program gives WebKit's automation; a session must ask for it as its browserName.
@@ -130,7 +130,7 @@ async function startDriver(env, folder) {
   if (!busAddress) throw new Error(`dbus-run-session failed: ${session.stderrText}`);
   const port = await driverPort(Number(driverPid), session);
   const stop = async () => {
-    if (alive(Number(driverPid))) process.kill(Number(driverPid), 'SIGTERM');
+    if (alive(Number(driverPid))) signal(Number(driverPid), 'SIGTERM');
     await waitFor('the session bus to end', () => ended(session)).catch(() => end(session));
   };
   return { port, busAddress, stop };
@@ -209,9 +209,10 @@ export async function startLauncher({ folders: given, windowManager = false, bef
   // Ends everything this start made, whether it got far or not.
   const close = async () => {
     await driver?.quit().catch(() => {});
+    // The program is WebKitWebDriver's child, which may end it on the way out of the session.
     if (pid && alive(pid)) {
-      process.kill(pid, 'SIGTERM');
-      await waitFor('the program to end', () => !alive(pid)).catch(() => process.kill(pid, 'SIGKILL'));
+      signal(pid, 'SIGTERM');
+      await waitFor('the program to end', () => !alive(pid)).catch(() => signal(pid, 'SIGKILL'));
     }
     await stopDriver();
     await endAll(earlier);

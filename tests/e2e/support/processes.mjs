@@ -59,6 +59,15 @@ export async function waitFor(description, condition, { limit = 20000, every = 5
 }
 
 // Whether the process `pid` still runs (a zombie waiting for its parent does not).
+// Sends `signal` to `pid`, a process of another parent that may end, and be reaped, at any moment.
+export function signal(pid, name) {
+  try {
+    process.kill(pid, name);
+  } catch (error) {
+    if (error.code !== 'ESRCH') throw error;
+  }
+}
+
 export function alive(pid) {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
