@@ -58,8 +58,7 @@ export async function waitFor(description, condition, { limit = 20000, every = 5
   }
 }
 
-// Whether the process `pid` still runs (a zombie waiting for its parent does not).
-// Sends `signal` to `pid`, a process of another parent that may end, and be reaped, at any moment.
+// Sends the signal `name` to `pid`, a process of another parent that may end, and be reaped, at any moment.
 export function signal(pid, name) {
   try {
     process.kill(pid, name);
@@ -68,6 +67,7 @@ export function signal(pid, name) {
   }
 }
 
+// Whether the process `pid` still runs (a zombie waiting for its parent does not).
 export function alive(pid) {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');

@@ -191,7 +191,7 @@ describe('Button', () => {
     const start = performance.now();
     rerender(face(100));
     frame(start + 150);
-    // Half the time, 80 % of the way (and the start a little before `start`, so a little more).
+    // About half the time (the ease starts a moment after `start`): about 80 % of the way, 20 px left.
     const halfway = Number(fill.style.clipPath.match(/inset\(0 ([\d.]+)px/)![1]);
     expect(halfway).toBeGreaterThan(15);
     expect(halfway).toBeLessThan(22);

@@ -35,18 +35,20 @@ function inUnit(edge: Edge, unit: Edge['unit'], width: number | undefined): Edge
 // on, are drawn at once. `width` is the button's, to carry an edge from percent to pixels.
 export function useEasedClip(layer: RefObject<HTMLElement | null>, place: object, edge: Edge, width?: number) {
   const shown = useRef<Edge>(undefined);
-  const stopEasing = useRef<() => void>(undefined);
+  // A new edge, or the button's end, stops the ease under way where it stands.
   useLayoutEffect(() => {
     const element = layer.current!;
     const draw = (drawn: Edge) => {
       shown.current = drawn;
       element.style.clipPath = clipOf(drawn);
     };
-    stopEasing.current?.();
     const from = shown.current && inUnit(shown.current, edge.unit, width);
-    if (!from || from.hidden === edge.hidden) return draw(edge);
+    if (!from || from.hidden === edge.hidden) {
+      draw(edge);
+      return;
+    }
     const start = performance.now();
-    stopEasing.current = keepMoving(place, (now) => {
+    return keepMoving(place, (now) => {
       const time = (now - start) / easeMilliseconds;
       if (time >= 1) draw(edge);
       else draw({ hidden: from.hidden + (edge.hidden - from.hidden) * ease(Math.max(0, time)), unit: edge.unit });
@@ -54,5 +56,4 @@ export function useEasedClip(layer: RefObject<HTMLElement | null>, place: object
     });
     // Only a new edge moves the clip: the width alone (a resize within a pixel) leaves it where it is.
   }, [edge.hidden, edge.unit]);
-  useLayoutEffect(() => () => stopEasing.current?.(), []);
 }
