@@ -9,6 +9,7 @@ import { join } from 'node:path';
 
 import { startLauncher, userFolders, waitFor } from '../tests/e2e/support/launcher.mjs';
 import { overlayGone } from '../tests/e2e/support/page.mjs';
+import { middleOf, xdotool } from '../tests/e2e/support/x11.mjs';
 
 const rounds = 3;
 // KORVASH_BENCH_ANIMATIONS=off: every animation and transition of the page switched off by a style
@@ -114,8 +115,12 @@ async function clickInstall() {
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
     document.addEventListener('click', () => (bench.start = performance.now()), { capture: true, once: true });`, face);
   const pid = webProcess();
+  // A player's click, through the X server: WebDriver's own click runs scripts of its own in the web
+  // process to find where to press, which would count as the page's. The pointer comes onto the button
+  // with the click, so the button's hover counts too.
+  const button = await middleOf(launcher, { css: '.play-button > button' });
   const cpuBefore = cpuSeconds(pid);
-  await driver.findElement({ css: '.play-button > button' }).click();
+  await xdotool(launcher.display, 'mousemove', ...button, 'click', '1');
   // One call that the page answers when the install is done: polling would itself keep the page busy.
   await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
     const check = () => (window.__bench.end ? done() : setTimeout(check, 100));

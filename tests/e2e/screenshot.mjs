@@ -5,6 +5,7 @@
 //   --storage <key>=<json> put a local-storage value in place before the page loads again
 //   --data-home-file       make XDG_DATA_HOME a plain file, so the core's init fails
 //   --click <selector>     click an element of the page
+//   --hover <selector>     rest the pointer on an element of the page
 //   --wait <ms>            wait this long before the screenshot (default 1500)
 //   --early                load the page again and take the screenshot while its loading overlay shows
 import { writeFile } from 'node:fs/promises';
@@ -13,6 +14,7 @@ import { parseArgs } from 'node:util';
 
 import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
 import { windowPicture } from './support/page.mjs';
+import { middleOf, xdotool } from './support/x11.mjs';
 
 const { values, positionals } = parseArgs({
   allowPositionals: true,
@@ -21,12 +23,13 @@ const { values, positionals } = parseArgs({
     storage: { type: 'string', multiple: true, default: [] },
     'data-home-file': { type: 'boolean', default: false },
     click: { type: 'string' },
+    hover: { type: 'string' },
     wait: { type: 'string', default: '1500' },
     early: { type: 'boolean', default: false },
   },
 });
 const [out] = positionals;
-if (!out) throw new Error('usage: screenshot.mjs <out.png> [--path route] [--storage key=json] [--data-home-file] [--click selector] [--wait ms] [--early]');
+if (!out) throw new Error('usage: screenshot.mjs <out.png> [--path route] [--storage key=json] [--data-home-file] [--click selector] [--hover selector] [--wait ms] [--early]');
 
 const folders = await userFolders();
 if (values['data-home-file']) {
@@ -56,6 +59,7 @@ try {
       );
     }
     if (values.click) await driver.findElement({ css: values.click }).click();
+    if (values.hover) await xdotool(launcher.display, 'mousemove', ...(await middleOf(launcher, { css: values.hover })));
     await sleep(Number(values.wait));
   }
   await writeFile(out, await windowPicture(driver), 'base64');

@@ -107,12 +107,17 @@ export async function windowState(display, id) {
 // Runs xdotool on `display` (mousemove, mousedown, mouseup, click, key, search, ...).
 export const xdotool = (display, ...args) => x11(display, 'xdotool', args);
 
-// Moves the pointer to the middle of the page's element `locator` in the program's main window.
-async function pointAt({ display, driver }, locator) {
+// Where on the screen the middle of the page's element `locator` in the program's main window is, as
+// xdotool's arguments.
+export async function middleOf({ display, driver }, locator) {
   const [window] = await mainWindows(display);
   const rect = await driver.findElement(locator).getRect();
-  const point = [window.x + rect.x + rect.width / 2, window.y + rect.y + rect.height / 2].map((at) => String(Math.round(at)));
-  await xdotool(display, 'mousemove', ...point);
+  return [window.x + rect.x + rect.width / 2, window.y + rect.y + rect.height / 2].map((at) => String(Math.round(at)));
+}
+
+// Moves the pointer to the middle of the page's element `locator` in the program's main window.
+async function pointAt(launcher, locator) {
+  await xdotool(launcher.display, 'mousemove', ...(await middleOf(launcher, locator)));
 }
 
 // Presses with the pointer at the middle of the page's element `css` in the program's main window, as
