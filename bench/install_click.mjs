@@ -58,6 +58,19 @@ const cpuSeconds = (pid) => {
 
 const face = '.play-button > button .button__base';
 
+// Waits, for at most 15 s, until half a second passes in which the web process takes no processor time
+// (not one clock tick): a player clicks once the page has shown itself, and what the page still does
+// after the reload (reading the edition's status and the news, drawing them) is no part of the install.
+async function settledPage(pid) {
+  let before = cpuSeconds(pid);
+  for (let tries = 0; tries < 30; tries++) {
+    await new Promise((wake) => setTimeout(wake, 500));
+    const now = cpuSeconds(pid);
+    if (now - before < 0.01) return;
+    before = now;
+  }
+}
+
 // The page shown afresh, so the edition's status comes from the disk again.
 async function freshPage() {
   // The refresh may return before the new document replaces the old one, or before it is drawn and so
@@ -115,6 +128,7 @@ async function clickInstall() {
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
     document.addEventListener('click', () => (bench.start = performance.now()), { capture: true, once: true });`, face);
   const pid = webProcess();
+  await settledPage(pid);
   // A player's click, through the X server: WebDriver's own click runs scripts of its own in the web
   // process to find where to press, which would count as the page's. The pointer comes onto the button
   // with the click, so the button's hover counts too.
