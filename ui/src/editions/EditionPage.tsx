@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import { Link, useLocation } from 'react-router';
+import { useStore } from 'zustand';
 import { InfoBox } from '../components/InfoBox';
 import { Tooltip } from '../components/Tooltip';
 import { NewsList } from '../news/NewsList';
@@ -11,7 +12,7 @@ import { relativeTimeText } from '../queue/relativeTime';
 import { CHANNEL_BANNERS, CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from './channels';
 import { openInstallFolder } from './editionActions';
 import { PlayButton } from './PlayButton';
-import { useEdition } from './useEdition';
+import { useEditionController } from './useEdition';
 import './EditionPage.css';
 
 // Shown until the installer's Last-Modified header has been read.
@@ -42,10 +43,10 @@ function useNavigationTab() {
 }
 
 export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
-  const edition = useEdition(channelKey);
+  const controller = useEditionController(channelKey);
+  const facts = useStore(controller.facts);
   const { activeTab, setActiveTab } = useBrowsePrefs();
   useNavigationTab();
-  const { controller, facts } = edition;
   const { name, description } = controller.entry;
   const { installedVersion, latestVersion, installPath } = facts;
   const released = new Date(facts.releaseDate ?? DEFAULT_RELEASE_DATE);
@@ -64,7 +65,7 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
           {activeTab === 'mods' && <ModsTab channel={channelKey} />}
         </main>
         <aside className="edition-page__side">
-          <PlayButton edition={edition} />
+          <PlayButton controller={controller} />
           <InfoBox
             header={
               <>

@@ -8,12 +8,12 @@ import { installFakeBridge } from '../test/fakeBridge';
 import { GameStatus } from './gameStatus';
 import { setStatus } from './statusStore';
 import { PlayButton } from './PlayButton';
-import { useEdition } from './useEdition';
+import { useEditionController } from './useEdition';
 
 const KEY = 'Community Edition-stable';
 
 function StableButton() {
-  return <PlayButton edition={useEdition('stable')} />;
+  return <PlayButton controller={useEditionController('stable')} />;
 }
 
 afterEach(() => {

@@ -14,7 +14,7 @@ import type { EditionController } from './editionController';
 import { cancel, changeInstallLocation, checkForUpdates, openInstallFolder, uninstall, verifyInstallation } from './editionActions';
 import { play, stop } from './play';
 import { playButtonSpec, type MenuItem } from './playButtonState';
-import type { useEdition } from './useEdition';
+import { useEditionState } from './useEdition';
 import './PlayButton.css';
 
 const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<void>> = {
@@ -28,7 +28,7 @@ const MENU_ACTIONS: Record<MenuItem, (controller: EditionController) => Promise<
   Uninstall: uninstall,
 };
 
-type Edition = ReturnType<typeof useEdition>;
+type Edition = ReturnType<typeof useEditionState>;
 type Spec = ReturnType<typeof playButtonSpec>;
 
 // The main button alone follows the task's progress, so that a step redraws it and not the menu beside it.
@@ -118,8 +118,9 @@ function MainButton({ edition, spec }: { edition: Edition; spec: Spec }) {
 }
 
 // The edition page's main control: its face, colour, click and menu follow the status and the task.
-export function PlayButton({ edition }: { edition: Edition }) {
-  const { controller, status, tasks, task } = edition;
+export function PlayButton({ controller }: { controller: EditionController }) {
+  const edition = useEditionState(controller);
+  const { status, tasks, task } = edition;
   const spec = playButtonSpec(status, tasks, task);
   const button = <MainButton edition={edition} spec={spec} />;
   if (!spec.menu) return <div className="play-button">{button}</div>;
