@@ -50,11 +50,13 @@ function webProcess() {
   }
   throw new Error('no web process of the program');
 }
-const cpuSeconds = (pid) => {
+// The processor time a process has taken, in clock ticks.
+const cpuTicks = (pid) => {
   const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
   const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+  return Number(fields[11]) + Number(fields[12]);
 };
+const cpuSeconds = (pid) => cpuTicks(pid) / ticksPerSecond;
 
 const face = '.play-button > button .button__base';
 
@@ -62,13 +64,14 @@ const face = '.play-button > button .button__base';
 // (not one clock tick): a player clicks once the page has shown itself, and what the page still does
 // after the reload (reading the edition's status and the news, drawing them) is no part of the install.
 async function settledPage(pid) {
-  let before = cpuSeconds(pid);
+  let before = cpuTicks(pid);
   for (let tries = 0; tries < 30; tries++) {
     await new Promise((wake) => setTimeout(wake, 500));
-    const now = cpuSeconds(pid);
-    if (now - before < 0.01) return;
+    const now = cpuTicks(pid);
+    if (now === before) return;
     before = now;
   }
+  console.error('  (the page did not settle within 15 s; clicking anyway)');
 }
 
 // The page shown afresh, so the edition's status comes from the disk again.
@@ -128,11 +131,13 @@ async function clickInstall() {
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
     document.addEventListener('click', () => (bench.start = performance.now()), { capture: true, once: true });`, face);
   const pid = webProcess();
-  await settledPage(pid);
   // A player's click, through the X server: WebDriver's own click runs scripts of its own in the web
-  // process to find where to press, which would count as the page's. The pointer comes onto the button
-  // with the click, so the button's hover counts too.
+  // process to find where to press, which would count as the page's. The pointer waits in the screen's
+  // corner, off the page's buttons, and comes onto the button with the click, so that in every round
+  // the button's hover counts too.
   const button = await middleOf(launcher, { css: '.play-button > button' });
+  await xdotool(launcher.display, 'mousemove', '0', '0');
+  await settledPage(pid);
   const cpuBefore = cpuSeconds(pid);
   await xdotool(launcher.display, 'mousemove', ...button, 'click', '1');
   // One call that the page answers when the install is done: polling would itself keep the page busy.

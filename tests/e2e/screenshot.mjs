@@ -14,7 +14,7 @@ import { parseArgs } from 'node:util';
 
 import { startLauncher, userFolders, waitFor } from './support/launcher.mjs';
 import { windowPicture } from './support/page.mjs';
-import { middleOf, xdotool } from './support/x11.mjs';
+import { pointAt } from './support/x11.mjs';
 
 const { values, positionals } = parseArgs({
   allowPositionals: true,
@@ -59,7 +59,7 @@ try {
       );
     }
     if (values.click) await driver.findElement({ css: values.click }).click();
-    if (values.hover) await xdotool(launcher.display, 'mousemove', ...(await middleOf(launcher, { css: values.hover })));
+    if (values.hover) await pointAt(launcher, { css: values.hover });
     await sleep(Number(values.wait));
   }
   await writeFile(out, await windowPicture(driver), 'base64');

@@ -116,7 +116,7 @@ export async function middleOf({ display, driver }, locator) {
 }
 
 // Moves the pointer to the middle of the page's element `locator` in the program's main window.
-async function pointAt(launcher, locator) {
+export async function pointAt(launcher, locator) {
   await xdotool(launcher.display, 'mousemove', ...(await middleOf(launcher, locator)));
 }
 

@@ -44,6 +44,8 @@ function useNavigationTab() {
 
 export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
   const controller = useEditionController(channelKey);
+  // The page follows the edition's facts alone; its play button follows the status and the tasks, so
+  // that a change of them re-renders the button and not the page with its news and tooltips.
   const facts = useStore(controller.facts);
   const { activeTab, setActiveTab } = useBrowsePrefs();
   useNavigationTab();

@@ -16,8 +16,7 @@ export function useEditionController(channelKey: ChannelKey): EditionController 
 }
 
 // What a view follows of an edition: its facts, status and tasks. The task's progress is left to the
-// views that show it, so that a step redraws them and nothing else; the edition page leaves the status
-// and the tasks to its play button for the same reason.
+// views that show it, so that a step redraws them and nothing else.
 export function useEditionState(controller: EditionController) {
   const facts = useStore(controller.facts);
   const status = useGameStatus(controller.key);
@@ -26,4 +25,7 @@ export function useEditionState(controller: EditionController) {
   return { controller, facts, status, tasks, task };
 }
 
-export const useEdition = (channelKey: ChannelKey) => useEditionState(useEditionController(channelKey));
+// A view's own controller of an edition with what it follows of it.
+export function useEdition(channelKey: ChannelKey) {
+  return useEditionState(useEditionController(channelKey));
+}
