@@ -15,17 +15,25 @@ export function downloadsLabel(taskCount: number): string {
   return taskCount > 0 ? `Downloads (${taskCount})` : 'Downloads ';
 }
 
-export function Sidebar() {
+// The Downloads entry alone follows the queue's length, so a new or finished task re-renders it and
+// not the whole sidebar.
+function DownloadsEntry() {
   const taskCount = useTaskQueue((queue) => queue.tasks.length);
+  return (
+    <SidebarEntry to="/queue" icon={<DownloadIcon />}>
+      {downloadsLabel(taskCount)}
+    </SidebarEntry>
+  );
+}
+
+export function Sidebar() {
   return (
     <aside className="sidebar">
       <nav className="sidebar__editions" aria-label="Editions">
         <ClientList />
       </nav>
       <div className="sidebar__bottom">
-        <SidebarEntry to="/queue" icon={<DownloadIcon />}>
-          {downloadsLabel(taskCount)}
-        </SidebarEntry>
+        <DownloadsEntry />
         <UserBox />
         <footer className="sidebar__footer">
           <div className="sidebar__version">
