@@ -1,11 +1,10 @@
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { Link, useLocation } from 'react-router';
 import { useStore } from 'zustand';
 import { InfoBox } from '../components/InfoBox';
 import { Tooltip } from '../components/Tooltip';
 import { NewsList } from '../news/NewsList';
 import { useBrowsePrefs, type EditionTab } from '../mods/browse/browsePrefsStore';
-import { ModsTab } from '../mods/browse/ModsTab';
 import { TabBar } from '../mods/browse/TabBar';
 import { InfoIcon } from '../components/icons/queueIcons';
 import { relativeTimeText } from '../queue/relativeTime';
@@ -14,6 +13,9 @@ import { openInstallFolder } from './editionActions';
 import { PlayButton } from './PlayButton';
 import { useEditionController } from './useEdition';
 import './EditionPage.css';
+
+// The Mods tab's code is read when the tab first shows, so a start on the news holds none of it.
+const ModsTab = lazy(async () => ({ default: (await import('../mods/browse/ModsTab')).ModsTab }));
 
 // Shown until the installer's Last-Modified header has been read.
 export const DEFAULT_RELEASE_DATE = '2023-03-09T05:00:00.000Z';
@@ -64,7 +66,11 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
         <main className="edition-page__main">
           <TabBar className="edition-tabs" tabs={TABS} active={activeTab} onSelect={setActiveTab} />
           {activeTab === 'news' && <NewsList />}
-          {activeTab === 'mods' && <ModsTab channel={channelKey} />}
+          {activeTab === 'mods' && (
+            <Suspense>
+              <ModsTab channel={channelKey} />
+            </Suspense>
+          )}
         </main>
         <aside className="edition-page__side">
           <PlayButton controller={controller} />

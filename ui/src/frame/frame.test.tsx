@@ -219,7 +219,8 @@ describe('routes', () => {
     { path: '/settings', page: 'Settings' },
   ])('$path shows the $page page in the layout', async ({ path, page, edition }: { path: string; page: string; edition?: string }) => {
     startFrame(path);
-    await settle();
+    // A page other than the edition page shows once its code has been read.
+    await vi.waitFor(() => screen.getByRole('heading', { level: 1 }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe(page);
     if (edition) expect(document.querySelector('.edition-page__edition')?.textContent).toBe(edition);
     expect(document.getElementById('content')?.contains(screen.getByRole('heading', { level: 1 }))).toBe(true);
@@ -230,7 +231,7 @@ describe('routes', () => {
     { path: '/Mods/42?channel=nightly', text: 'Loading mod details...' },
   ])('$path shows the mod page in the layout', async ({ path, text }) => {
     startFrame(path);
-    await settle();
+    await vi.waitFor(() => screen.getByText(text));
     expect(document.getElementById('content')?.contains(screen.getByText(text))).toBe(true);
   });
 
@@ -311,11 +312,10 @@ describe('sidebar', () => {
 
   it('signs out with the user box button from any page and ends on the start page', async () => {
     const { router } = startFrame('/queue', signedIn('cy', { status: 200, body: {} }));
-    await settle();
-    fireEvent.click(screen.getByRole('button', { name: 'Sign out' }));
-    await settle();
+    fireEvent.click(await vi.waitFor(() => screen.getByRole('button', { name: 'Sign out' })));
+    // The click goes on to the account page, whose code is read before it sends the player on.
+    await vi.waitFor(() => expect(router.state.location.pathname).toBe('/'));
     expect(useAuthStore.getState().user).toBeNull();
-    expect(router.state.location.pathname).toBe('/');
     expect(screen.getByRole('button', { name: 'Sign In' })).toBeTruthy();
   });
 

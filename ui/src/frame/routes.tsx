@@ -1,16 +1,16 @@
+import type { ComponentType } from 'react';
 import type { RouteObject } from 'react-router';
-import { AccountPage } from '../account/AccountPage';
 import { CHANNEL_KEYS } from '../editions/channels';
 import { EditionPage } from '../editions/EditionPage';
-import { ChangelogPage } from '../news/ChangelogPage';
-import { NewsArticlePage } from '../news/NewsArticlePage';
-import { ImportedModPage } from '../mods/pages/ImportedModPage';
-import { ModDetailPage } from '../mods/pages/ModDetailPage';
-import { DownloadsPage } from '../downloads/DownloadsPage';
-import { SettingsPage } from '../settings/SettingsPage';
 import { MainLayout } from './MainLayout';
 import { RouteError } from './RouteError';
 import { SignedInOnly } from './SignedInOnly';
+
+// A page whose code is read when it is first opened, while the page before it stays in the window:
+// the edition page, where the launcher starts, is all the window reads at its start.
+function page<Name extends string>(load: () => Promise<Record<Name, ComponentType>>, name: Name) {
+  return async () => ({ Component: (await load())[name] });
+}
 
 // Every page of the launcher inside the main layout. Paths match without regard to letter case, and an
 // unknown path shows the not-found screen in place of the layout.
@@ -19,22 +19,30 @@ export const routes: RouteObject[] = [
     path: '/',
     element: <MainLayout />,
     errorElement: <RouteError />,
+    // A window opened on a page other than the edition page lays out nothing until that page's code has
+    // been read, a few milliseconds under the loading overlay.
+    HydrateFallback: () => null,
     children: [
       { index: true, element: <EditionPage channelKey="stable" /> },
       ...CHANNEL_KEYS.map((key) => ({ path: `k7/${key}`, element: <EditionPage key={key} channelKey={key} /> })),
-      { path: 'queue', element: <DownloadsPage /> },
-      { path: 'settings', element: <SettingsPage /> },
-      { path: 'news/:id', element: <NewsArticlePage /> },
-      { path: 'changelog/:channel', element: <ChangelogPage /> },
-      { path: 'mods/custom/:modId', element: <ImportedModPage /> },
-      { path: 'mods/:modId', element: <ModDetailPage /> },
+      { path: 'queue', lazy: page(() => import('../downloads/DownloadsPage'), 'DownloadsPage') },
+      { path: 'settings', lazy: page(() => import('../settings/SettingsPage'), 'SettingsPage') },
+      { path: 'news/:id', lazy: page(() => import('../news/NewsArticlePage'), 'NewsArticlePage') },
+      { path: 'changelog/:channel', lazy: page(() => import('../news/ChangelogPage'), 'ChangelogPage') },
+      { path: 'mods/custom/:modId', lazy: page(() => import('../mods/pages/ImportedModPage'), 'ImportedModPage') },
+      { path: 'mods/:modId', lazy: page(() => import('../mods/pages/ModDetailPage'), 'ModDetailPage') },
       {
         path: 'account',
-        element: (
-          <SignedInOnly>
-            <AccountPage />
-          </SignedInOnly>
-        ),
+        lazy: async () => {
+          const { AccountPage } = await import('../account/AccountPage');
+          return {
+            element: (
+              <SignedInOnly>
+                <AccountPage />
+              </SignedInOnly>
+            ),
+          };
+        },
       },
     ],
   },

@@ -19,8 +19,9 @@ afterEach(() => {
 it('switches toasts in step with the tray: the switch tells the tray, the tray item moves the switch', async () => {
   const { bridge, emit } = installFakeBridge(async () => null);
   render(<Root router={createMemoryRouter(routes, { initialEntries: ['/settings'] })} queryClient={createQueryClient()} />);
+  // The page shows once its code has been read.
+  await vi.waitFor(() => screen.getByRole('heading', { name: 'Settings' }));
   await settle();
-  expect(screen.getByRole('heading', { name: 'Settings' })).toBeTruthy();
   const toasts = screen.getByRole('switch', { name: 'Toast Notifications' });
   expect(toasts.getAttribute('aria-checked')).toBe('true');
   const trayLabels = () => bridge.invoke.mock.calls.filter(([command]) => command === 'set_tray_notifications_label');
