@@ -8,7 +8,7 @@ function(korvash_build_front_end dist_var stamp_var)
   set(ui_dir ${PROJECT_SOURCE_DIR}/ui)
   set(dist_dir ${CMAKE_CURRENT_BINARY_DIR}/ui-dist)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/ui-dist.stamp)
-  file(GLOB_RECURSE ui_trees CONFIGURE_DEPENDS ${ui_dir}/src/* ${ui_dir}/public/*)
+  file(GLOB_RECURSE ui_trees CONFIGURE_DEPENDS ${ui_dir}/src/* ${ui_dir}/public/* ${ui_dir}/build-plugins/*)
   file(GLOB ui_top_files CONFIGURE_DEPENDS
     ${ui_dir}/index.html ${ui_dir}/package.json ${ui_dir}/vite.config.* ${ui_dir}/tsconfig*.json)
 
