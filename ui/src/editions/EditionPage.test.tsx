@@ -1,8 +1,9 @@
-import { act, cleanup, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { MemoryRouter } from 'react-router';
 import { createQueryClient } from '../frame/queryCache';
+import { useBrowsePrefs } from '../mods/browse/browsePrefsStore';
 import { resetEditionStores } from '../test/editionStores';
 import { installFakeBridge } from '../test/fakeBridge';
 import { DEFAULT_RELEASE_DATE, EditionPage, releaseDateText, updateTooltip } from './EditionPage';
@@ -10,7 +11,18 @@ import { DEFAULT_RELEASE_DATE, EditionPage, releaseDateText, updateTooltip } fro
 afterEach(() => {
   cleanup();
   resetEditionStores();
+  useBrowsePrefs.getState().setActiveTab('news');
 });
+
+function renderPage() {
+  render(
+    <QueryClientProvider client={createQueryClient()}>
+      <MemoryRouter>
+        <EditionPage channelKey="nightly" />
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
 
 describe('edition page', () => {
   it.each([
@@ -36,13 +48,7 @@ describe('edition page', () => {
       };
       return answers[command] ?? null;
     });
-    render(
-      <QueryClientProvider client={createQueryClient()}>
-        <MemoryRouter>
-          <EditionPage channelKey="nightly" />
-        </MemoryRouter>
-      </QueryClientProvider>,
-    );
+    renderPage();
     await act(() => new Promise((done) => setTimeout(done, 0)));
     expect(screen.getByText('Installed: 1.0')).toBeTruthy();
     expect(screen.getByText('Update Available')).toBeTruthy();
@@ -50,5 +56,15 @@ describe('edition page', () => {
     expect(screen.getByText('Latest: 1.1')).toBeTruthy();
     expect(screen.getByText('August 1, 2025')).toBeTruthy();
     expect(screen.getByRole('link', { name: 'View Changelog' }).getAttribute('href')).toBe('/changelog/nightly');
+  });
+
+  it('shows the Mods tab, whose code is read when it first shows, on its click, and the news again on theirs', async () => {
+    installFakeBridge(async (command) => (command === 'load_mod_manifest' ? { version: 1, mods: [], ignoredFiles: [] } : null));
+    renderPage();
+    fireEvent.click(screen.getByRole('tab', { name: 'Mods' }));
+    await vi.waitFor(() => screen.getByRole('tab', { name: 'Browse' }));
+    expect(screen.getByRole('tab', { name: 'Mods' }).getAttribute('aria-selected')).toBe('true');
+    fireEvent.click(screen.getByRole('tab', { name: 'News' }));
+    expect(screen.queryByRole('tab', { name: 'Browse' })).toBeNull();
   });
 });

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect } from 'react';
+import { useEffect } from 'react';
 import { Link, useLocation } from 'react-router';
 import { useStore } from 'zustand';
 import { InfoBox } from '../components/InfoBox';
@@ -12,10 +12,8 @@ import { CHANNEL_BANNERS, CHANNEL_ICONS, EDITION_WEBSITE, type ChannelKey } from
 import { openInstallFolder } from './editionActions';
 import { PlayButton } from './PlayButton';
 import { useEditionController } from './useEdition';
+import { useModsTab } from './useModsTab';
 import './EditionPage.css';
-
-// The Mods tab's code is read when the tab first shows, so a start on the news holds none of it.
-const ModsTab = lazy(async () => ({ default: (await import('../mods/browse/ModsTab')).ModsTab }));
 
 // Shown until the installer's Last-Modified header has been read.
 export const DEFAULT_RELEASE_DATE = '2023-03-09T05:00:00.000Z';
@@ -50,6 +48,7 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
   // that a change of them re-renders the button and not the page with its news and tooltips.
   const facts = useStore(controller.facts);
   const { activeTab, setActiveTab } = useBrowsePrefs();
+  const ModsTab = useModsTab(activeTab === 'mods');
   useNavigationTab();
   const { name, description } = controller.entry;
   const { installedVersion, latestVersion, installPath } = facts;
@@ -66,11 +65,7 @@ export function EditionPage({ channelKey }: { channelKey: ChannelKey }) {
         <main className="edition-page__main">
           <TabBar className="edition-tabs" tabs={TABS} active={activeTab} onSelect={setActiveTab} />
           {activeTab === 'news' && <NewsList />}
-          {activeTab === 'mods' && (
-            <Suspense>
-              <ModsTab channel={channelKey} />
-            </Suspense>
-          )}
+          {activeTab === 'mods' && ModsTab && <ModsTab channel={channelKey} />}
         </main>
         <aside className="edition-page__side">
           <PlayButton controller={controller} />
