@@ -12,7 +12,12 @@ export function asciiScripts(): Plugin {
     apply: 'build',
     generateBundle(_, bundle) {
       for (const file of Object.values(bundle)) {
-        if (file.type === 'chunk') file.code = file.code.replace(/[^\x00-\x7f]/g, escape);
+        if (file.type !== 'chunk') continue;
+        // An escape would mean something else after a backslash, and in place of a line's end.
+        if (/\\[^\x00-\x7f]|[\u2028\u2029]/.test(file.code)) {
+          throw new Error(`${file.fileName} holds a character this build cannot write as its escape`);
+        }
+        file.code = file.code.replace(/[^\x00-\x7f]/g, escape);
       }
     },
   };
