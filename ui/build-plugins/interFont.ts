@@ -6,9 +6,9 @@ import type { Plugin } from 'vite';
 // Stores the Inter font of the inter-ui package under /fonts/Inter/ and links the page to it: one style
 // sheet with the font files beside it, rather than in the package's folders with blanks in their names.
 // Each face comes twice: the package's Latin files for the characters they hold, a quarter of the full
-// files' size, and the full files for any other character. A face whose characters the page shows is
-// loaded alone, so a page in Latin letters holds the small files only. WebKit reads WOFF 2, so the
-// package's older WOFF files stay out of the program.
+// files' size, and the full files for any other character. A file is loaded only once the page shows
+// one of its characters, so a page in Latin letters holds the small files alone. WebKit reads WOFF 2,
+// so the package's older WOFF files stay out of the program.
 export function interFont(): Plugin {
   const packageDir = dirname(createRequire(import.meta.url).resolve('inter-ui/package.json'));
   // What the Latin files hold, read from their character maps (every face of inter-ui 3.19 holds the same).
