@@ -1,5 +1,5 @@
 import type { ComponentType } from 'react';
-import type { RouteObject } from 'react-router';
+import { Outlet, type RouteObject } from 'react-router';
 import { CHANNEL_KEYS } from '../editions/channels';
 import { EditionPage } from '../editions/EditionPage';
 import { MainLayout } from './MainLayout';
@@ -32,17 +32,12 @@ export const routes: RouteObject[] = [
       { path: 'mods/custom/:modId', lazy: page(() => import('../mods/pages/ImportedModPage'), 'ImportedModPage') },
       { path: 'mods/:modId', lazy: page(() => import('../mods/pages/ModDetailPage'), 'ModDetailPage') },
       {
-        path: 'account',
-        lazy: async () => {
-          const { AccountPage } = await import('../account/AccountPage');
-          return {
-            element: (
-              <SignedInOnly>
-                <AccountPage />
-              </SignedInOnly>
-            ),
-          };
-        },
+        element: (
+          <SignedInOnly>
+            <Outlet />
+          </SignedInOnly>
+        ),
+        children: [{ path: 'account', lazy: page(() => import('../account/AccountPage'), 'AccountPage') }],
       },
     ],
   },
